@@ -1,0 +1,209 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Transform::~Transform() = default;
+
+void Transform::MarkDirty() {
+    ++version_;
+    if (dirty_) {
+        // Descendants are dirty already, but their versions must still move on.
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldPosition_ = Math::MultiplyPoint(parent_->world_, localPosition_);
+        world_ = parent_->world_ * Math::TRS(localPosition_, localRotation_, localScale_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+        world_ = Math::TRS(localPosition_, localRotation_, localScale_);
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    MarkDirty();
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Math::MultiplyPoint(localToWorldMatrix(), p); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    // Undo position, rotation and scale in turn; avoids inverting the matrix.
+    Vector3 local = glm::inverse(rotation()) * (p - position());
+    Vector3 s = lossyScale();
+    return {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f};
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Math::MultiplyVector(localToWorldMatrix(), v); }
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    Vector3 local = glm::inverse(rotation()) * v;
+    Vector3 s = lossyScale();
+    return {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f};
+}
+
+void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
+    SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToSelf) {
+    Quaternion r = Math::Euler(eulerDegrees);
+    if (relativeToSelf) {
+        SetLocalRotation(localRotation_ * r);
+    } else {
+        SetRotation(r * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion r = Math::AngleAxis(degrees, axis);
+    SetPositionAndRotation(point + r * (position() - point), r * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+    Vector3 dir = worldPoint - position();
+    if (Math::SqrMagnitude(dir) < 1e-12f) return;
+    SetRotation(Math::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+void Transform::DetachChild(Transform* child) { std::erase(children_, child); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 p = position();
+    Quaternion r = rotation();
+    Vector3 s = lossyScale();
+    if (parent_) parent_->DetachChild(this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
+        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
+    }
+    dirty_ = false;  // force the walk below to reach every descendant
+    MarkDirty();
+    gameObject_.OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_) {
+            if (c->gameObject().name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    std::erase(c, this);
+    index = std::clamp(index, 0, static_cast<int>(c.size()));
+    c.insert(c.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+// Placement of a game object: local position, rotation and scale under an optional parent.
+// World values are cached and recomputed lazily after a change to this transform or an ancestor.
+
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(owner) {}
+    ~Transform() override;
+
+    GameObject& gameObject() const { return gameObject_; }
+
+    // Local placement
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
+
+    // World placement
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
+
+    Vector3 forward() const { return rotation() * Math::Forward; }
+    Vector3 right() const { return rotation() * Math::Right; }
+    Vector3 up() const { return rotation() * Math::Up; }
+    void SetForward(const Vector3& f) { SetRotation(Math::LookRotation(f)); }
+
+    const Matrix4& localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, bool relativeToSelf = true);
+    void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Math::Up);
+
+    // Hierarchy
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Direct child by name, or a path "a/b/c" of names.
+    Transform* Find(std::string_view nameOrPath) const;
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    // Bumped whenever the world placement may have changed; renderers and bodies compare it.
+    uint64_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+    void UpdateWorld() const;
+    void DetachChild(Transform* child);
+
+    GameObject& gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1.0f};
+
+    mutable bool dirty_ = true;
+    mutable Matrix4 world_{1.0f};
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1.0f};
+    uint64_t version_ = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+// Runs the timed sequences on behalf of the frame loop. Each sequence may belong to a component
+// and then stops when that component is disabled or destroyed.
+
+#include "platform/core/Object.h"
+#include "platform/time/Sequence.h"
+
+#include <vector>
+
+namespace Engine {
+
+class IClock;
+
+class Scheduler {
+public:
+    SequenceHandle Start(Sequence sequence, Component* owner);
+    void Stop(uint64_t id);
+    void StopAllOwnedBy(const Component* owner);
+    void StopAll();
+    bool IsRunning(uint64_t id) const;
+    size_t RunningCount() const;
+
+    // Phases of the frame loop.
+    void ResumeAfterFixedStep();
+    void ResumeFrameWaits(uint64_t frame, double time, double unscaledTime, double wallClock);
+    void ResumeEndOfFrame();
+
+    static Scheduler* Current();
+    void MakeCurrent();
+
+    void SetClock(const IClock* clock) { clock_ = clock; }
+
+private:
+    struct Entry {
+        uint64_t id;
+        Sequence::Handle handle;
+        const Component* owner;
+        Ref<Object> ownerRef;
+        bool hasOwner;
+        double until = 0.0;       // for timed waits
+        uint64_t startFrame = 0;  // frame waits never resume in the frame they started
+        bool stopped = false;
+        bool running = false;
+    };
+    void Arm(Entry& e);
+    void Resume(size_t index);
+    void Sweep();
+    bool Ready(const Entry& e, uint64_t frame, double time, double unscaledTime, double wallClock) const;
+    template <class Pred>
+    void ResumeMatching(Pred pred);
+
+    std::vector<Entry> entries_;
+    uint64_t nextId_ = 0;
+    int depth_ = 0;
+    const IClock* clock_ = nullptr;
+};
+
+}  // namespace Engine
