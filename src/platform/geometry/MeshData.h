@@ -16,8 +16,8 @@ struct MeshData {
     std::vector<Vector3> normals;   // empty: computed flat by RecalculateNormals
     std::vector<Vector2> uvs;       // optional
     std::vector<Color> colors;      // optional per-vertex tint
-    // One index list per material slot (triangles, counter-clockwise seen from the front
-    // in the engine's left-handed frame: clockwise winding as the camera sees it).
+    // One index list per material slot. Triangles wind clockwise as seen from their front
+    // (left-handed frame), so Cross(b - a, c - a) points out of the front face.
     std::vector<std::vector<uint32_t>> submeshes;
 
     size_t vertexCount() const { return positions.size(); }
