@@ -1,0 +1,91 @@
+#pragma once
+// The persistent game session: the race state, the session events through which the
+// subsystems talk, the live standings, the flags that gate the first scene change, and a few
+// small services (scene switching, orientation, recursive child lookup, particle restart).
+
+#include "core/RaceEnums.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/time/Sequence.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+class PopupScreenHandler;
+namespace Engine {
+class Camera;
+class ParticleSystem;
+class Scene;
+}  // namespace Engine
+namespace TorvaneArcadeRacing::Gameplay::Player {
+class SphereController;
+class SphereFollower;
+}  // namespace TorvaneArcadeRacing::Gameplay::Player
+
+namespace TorvaneArcadeRacing::Singletons {
+
+class GameplayManager : public Engine::Component {
+public:
+    // --- static race state -------------------------------------------------------------------
+    static GameplayManager* Instance() { return instance_.Get(); }
+    static inline RaceStatus raceStatus = RaceStatus::Idle;
+    static inline OnboardingSteps onboardStep = OnboardingSteps::None;
+    static inline OrientationType currentOrientation = OrientationType::Portrait;
+    static inline GameStatus gameStatus = GameStatus::Ingame;
+
+    // --- session events ----------------------------------------------------------------------
+    Engine::Event<> backAction;
+    Engine::Event<> raceJustStarted;
+    Engine::Event<> playerJustLanded;
+    Engine::Event<> playerJustFinished;
+    Engine::Event<> playerUsedNitro;
+    Engine::Event<> playerStoppedNitro;
+    Engine::Event<> onGraphicChange;
+    Engine::Event<> onSwitchOrientation;
+
+    // --- fields ------------------------------------------------------------------------------
+    Engine::Ref<Engine::GameObject> currentCarGO;
+    bool canLaunchGame = false;
+    bool splashCompleted = false;
+    bool switchSceneStarted = false;
+    Engine::Ref<PopupScreenHandler> popupScreen;
+    int32_t currentPlayerRank = 5;
+    int32_t currentPlayerSpeed = 0;
+    float currentLvlCompletionPercent = 0.0f;
+    float currentLvlDistanceCovered = 0.0f;
+    std::vector<float> playersDistanceCovered = std::vector<float>(6, 0.0f);
+    std::vector<int32_t> playersPosition = {0, 1, 2, 3, 4, 5};
+    std::vector<Engine::Ref<Gameplay::Player::SphereController>> playersSphereControllers;
+    std::vector<Engine::Ref<Gameplay::Player::SphereFollower>> playersSphereFollowers;
+    Engine::Ref<Engine::Camera> renderCamera;
+    std::mt19937 rng;
+
+    GameplayManager();
+
+    // --- operations --------------------------------------------------------------------------
+    // Fire and forget: a second request while one is pending is ignored.
+    void SwitchScene(const std::string& sceneName);
+    void SwitchOrientation(OrientationType type);
+    void ToggleGameCamera(bool enabled);
+    // Depth-first, pre-order search of `parent`'s descendants by exact name.
+    static Engine::Transform* FindChildRecursive(Engine::Transform* parent, const std::string& childName);
+    static void PlayParticles(Engine::ParticleSystem* effect);
+    static void StopParticles(Engine::ParticleSystem* effect);
+
+    // --- hooks -------------------------------------------------------------------------------
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnSceneLoaded(Engine::Scene& scene);
+    Engine::Sequence SwitchSceneSequence(std::string sceneName);
+    void UpdateStandings();
+
+    static inline Engine::Ref<GameplayManager> instance_;
+    Engine::EventSubscription sceneLoadedSubscription_ = 0;
+};
+
+}  // namespace TorvaneArcadeRacing::Singletons
