@@ -51,7 +51,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Letters, digits and the URL punctuation a web page address needs (path, query, fragment,
 // percent escapes). Quotes, spaces, control bytes and shell metacharacters ($ ` ; | < > \ ( ) ...)
@@ -59,8 +61,21 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 bool IsAllowedURLCharacter(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#':
-        case '[': case ']': case '&': case '+': case ',': case '=': case '%':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case ':':
+        case '/':
+        case '?':
+        case '#':
+        case '[':
+        case ']':
+        case '&':
+        case '+':
+        case ',':
+        case '=':
+        case '%':
             return true;
         default:
             return false;
@@ -99,7 +114,9 @@ ScreenShape ShapeOf(ScreenOrientation orientation) {
                : ScreenShape::Portrait;
 }
 
-void OrientationChanged() { ++State().orientationRevision; }
+void OrientationChanged() {
+    ++State().orientationRevision;
+}
 
 }  // namespace
 
@@ -109,20 +126,34 @@ std::string Device::UniqueIdentifier() {
     return *state.uniqueIdentifier;
 }
 
-std::string Device::AppVersion() { return VX_APP_VERSION; }
-int Device::VersionCode() { return VX_VERSION_CODE; }
+std::string Device::AppVersion() {
+    return VX_APP_VERSION;
+}
+int Device::VersionCode() {
+    return VX_VERSION_CODE;
+}
 
-int Device::SystemMemoryMB() { return SDL_GetSystemRAM(); }
+int Device::SystemMemoryMB() {
+    return SDL_GetSystemRAM();
+}
 
-int Device::GraphicsMemoryMB() { return State().graphicsMemoryMB; }
+int Device::GraphicsMemoryMB() {
+    return State().graphicsMemoryMB;
+}
 void Device::SetGraphicsMemoryMB(int megabytes) {
     State().graphicsMemoryMB = megabytes > 0 ? megabytes : kDefaultGraphicsMemoryMB;
 }
 
-int Device::GraphicsShaderLevel() { return State().shaderLevel; }
-void Device::SetGraphicsShaderLevel(int level) { State().shaderLevel = level > 0 ? level : kDefaultShaderLevel; }
+int Device::GraphicsShaderLevel() {
+    return State().shaderLevel;
+}
+void Device::SetGraphicsShaderLevel(int level) {
+    State().shaderLevel = level > 0 ? level : kDefaultShaderLevel;
+}
 
-ScreenOrientation Device::Orientation() { return State().orientation; }
+ScreenOrientation Device::Orientation() {
+    return State().orientation;
+}
 
 void Device::SetOrientation(ScreenOrientation orientation) {
     DeviceState& state = State();
@@ -131,7 +162,9 @@ void Device::SetOrientation(ScreenOrientation orientation) {
     OrientationChanged();
 }
 
-AllowedRotations Device::Rotations() { return State().rotations; }
+AllowedRotations Device::Rotations() {
+    return State().rotations;
+}
 
 void Device::SetAllowedRotations(const AllowedRotations& rotations) {
     State().rotations = rotations;
@@ -150,15 +183,19 @@ ScreenShape Device::WindowShape() {
     return state.lastForcedShape;
 }
 
-uint64_t Device::OrientationRevision() { return State().orientationRevision; }
+uint64_t Device::OrientationRevision() {
+    return State().orientationRevision;
+}
 
 InternetReachability Device::Reachability() {
     if (State().reachability) return *State().reachability;
     return Settings::GetBool(SettingKeys::InternetReachable, true) ? InternetReachability::ViaLocalNetwork
-                                                                    : InternetReachability::NotReachable;
+                                                                   : InternetReachability::NotReachable;
 }
 
-void Device::SetReachability(InternetReachability reachability) { State().reachability = reachability; }
+void Device::SetReachability(InternetReachability reachability) {
+    State().reachability = reachability;
+}
 
 bool Device::IsOpenableURL(std::string_view url) {
     if (url.empty() || url.size() > kMaxURLLength) return false;
@@ -194,8 +231,12 @@ void Device::Quit() {
     State().quitRequested = true;
 }
 
-bool Device::QuitRequested() { return State().quitRequested; }
+bool Device::QuitRequested() {
+    return State().quitRequested;
+}
 
-void Device::ResetForTests() { State() = DeviceState{}; }
+void Device::ResetForTests() {
+    State() = DeviceState{};
+}
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
-#include <fmt/format.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +76,8 @@ FileResult AtomicFile::SyncFolder(const std::filesystem::path& folder) {
 }
 
 FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view contents) {
-    if (path.empty() || !path.has_filename()) return {FileStatus::Failed, "cannot write a file without a name"};
+    if (path.empty() || !path.has_filename())
+        return {FileStatus::Failed, "cannot write a file without a name"};
     const std::filesystem::path folder = FolderOf(path);
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);

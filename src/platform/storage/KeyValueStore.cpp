@@ -154,8 +154,8 @@ std::string KeyValueStore::Serialize() const {
         return document.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {
         // Only invalid UTF-8 gets here; the store keeps working with those bytes replaced.
-        Log::Warning(fmt::format("Settings contain text that is not valid UTF-8; it is saved with U+FFFD in {}",
-                                 file_.string()));
+        Log::Warning(fmt::format(
+            "Settings contain text that is not valid UTF-8; it is saved with U+FFFD in {}", file_.string()));
         return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     }
 }
@@ -172,23 +172,26 @@ void KeyValueStore::MoveAside(std::string_view reason) {
     const std::filesystem::path aside = FreeAsideName();
     FileResult moved = AtomicFile::Move(file_, aside);
     if (moved) {
-        Log::Warning(fmt::format("The settings file {} is unusable ({}); it was kept as {} and settings start empty",
-                                 file_.string(), reason, aside.string()));
+        Log::Warning(
+            fmt::format("The settings file {} is unusable ({}); it was kept as {} and settings start empty",
+                        file_.string(), reason, aside.string()));
     } else {
-        Log::Warning(fmt::format("The settings file {} is unusable ({}) and could not be kept aside ({}); settings start "
-                                 "empty",
-                                 file_.string(), reason, moved.error));
+        Log::Warning(fmt::format(
+            "The settings file {} is unusable ({}) and could not be kept aside ({}); settings start "
+            "empty",
+            file_.string(), reason, moved.error));
     }
 }
 
 void KeyValueStore::CopyAside(const std::string& text, int skipped) {
     const std::filesystem::path aside = FreeAsideName();
     FileResult copied = AtomicFile::Write(aside, text);
-    Log::Warning(fmt::format("The settings file {} has {} entr{} that are neither an integer nor a text; they were "
-                             "skipped{}",
-                             file_.string(), skipped, skipped == 1 ? "y" : "ies",
-                             copied ? fmt::format(" and the file was copied to {}", aside.string())
-                                    : fmt::format(" and the file could not be copied aside ({})", copied.error)));
+    Log::Warning(
+        fmt::format("The settings file {} has {} entr{} that are neither an integer nor a text; they were "
+                    "skipped{}",
+                    file_.string(), skipped, skipped == 1 ? "y" : "ies",
+                    copied ? fmt::format(" and the file was copied to {}", aside.string())
+                           : fmt::format(" and the file could not be copied aside ({})", copied.error)));
 }
 
 }  // namespace Engine

@@ -23,9 +23,12 @@ struct FolderRule {
 
 FolderRule RuleFor(Paths::Folder folder) {
     switch (folder) {
-        case Paths::Folder::Config: return {"XDG_CONFIG_HOME", ".config", "config"};
-        case Paths::Folder::Data: return {"XDG_DATA_HOME", ".local/share", "data"};
-        case Paths::Folder::State: return {"XDG_STATE_HOME", ".local/state", "state"};
+        case Paths::Folder::Config:
+            return {"XDG_CONFIG_HOME", ".config", "config"};
+        case Paths::Folder::Data:
+            return {"XDG_DATA_HOME", ".local/share", "data"};
+        case Paths::Folder::State:
+            return {"XDG_STATE_HOME", ".local/state", "state"};
     }
     return {"XDG_DATA_HOME", ".local/share", "data"};
 }
@@ -43,7 +46,8 @@ std::filesystem::path AbsoluteFromVariable(const char* name) {
 std::filesystem::path Paths::HomeDir() {
     std::filesystem::path home = AbsoluteFromVariable("HOME");
     if (!home.empty()) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir)
+    if (const passwd* entry = getpwuid(getuid());
+        entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir)
         return entry->pw_dir;
     // Without any home the files still need a place; the working folder is at least visible.
     return std::filesystem::current_path();
@@ -74,10 +78,18 @@ std::filesystem::path Paths::Ensure(Folder folder) {
     return path;
 }
 
-std::filesystem::path Paths::ConfigDir() { return Ensure(Folder::Config); }
-std::filesystem::path Paths::DataDir() { return Ensure(Folder::Data); }
-std::filesystem::path Paths::StateDir() { return Ensure(Folder::State); }
-std::filesystem::path Paths::persistentDataPath() { return DataDir(); }
+std::filesystem::path Paths::ConfigDir() {
+    return Ensure(Folder::Config);
+}
+std::filesystem::path Paths::DataDir() {
+    return Ensure(Folder::Data);
+}
+std::filesystem::path Paths::StateDir() {
+    return Ensure(Folder::State);
+}
+std::filesystem::path Paths::persistentDataPath() {
+    return DataDir();
+}
 
 void Paths::SetDataDirOverride(const std::filesystem::path& dir) {
     if (dir.empty()) {
@@ -89,6 +101,8 @@ void Paths::SetDataDirOverride(const std::filesystem::path& dir) {
     gOverride = (error ? dir : absolute).lexically_normal();
 }
 
-const std::filesystem::path& Paths::DataDirOverride() { return gOverride; }
+const std::filesystem::path& Paths::DataDirOverride() {
+    return gOverride;
+}
 
 }  // namespace Engine

@@ -16,18 +16,36 @@ KeyValueStore& Prefs::Store() {
     return *gStore;
 }
 
-void Prefs::UseFile(const std::filesystem::path& file) { gStore = std::make_unique<KeyValueStore>(file); }
-void Prefs::Reset() { gStore.reset(); }
+void Prefs::UseFile(const std::filesystem::path& file) {
+    gStore = std::make_unique<KeyValueStore>(file);
+}
+void Prefs::Reset() {
+    gStore.reset();
+}
 
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+void Prefs::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-bool Prefs::Save() { return Store().Save(); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+bool Prefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void Prefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Store().DeleteAll();
+}
+bool Prefs::Save() {
+    return Store().Save();
+}
 
 }  // namespace Engine

@@ -5,8 +5,8 @@
 #include "platform/storage/Paths.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +34,8 @@ std::filesystem::path SettingsFile() {
 }
 
 // The API key should not sit in a file other users can read; say so without showing it.
-void WarnIfSecretIsExposed(const std::filesystem::path& file, const std::map<std::string, std::string, std::less<>>& values) {
+void WarnIfSecretIsExposed(const std::filesystem::path& file,
+                           const std::map<std::string, std::string, std::less<>>& values) {
     if (values.find(SettingKeys::ApiKey) == values.end()) return;
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 0077) != 0)
@@ -42,7 +43,8 @@ void WarnIfSecretIsExposed(const std::filesystem::path& file, const std::map<std
                                  SettingKeys::ApiKey));
 }
 
-void ReadFileValues(const std::filesystem::path& file, std::map<std::string, std::string, std::less<>>& values) {
+void ReadFileValues(const std::filesystem::path& file,
+                    std::map<std::string, std::string, std::less<>>& values) {
     FileReadResult read = AtomicFile::Read(file);
     if (read.status == FileStatus::NotFound) return;
     if (!read.ok()) {
@@ -54,7 +56,8 @@ void ReadFileValues(const std::filesystem::path& file, std::map<std::string, std
         document = nlohmann::json::parse(read.contents);
     } catch (const nlohmann::json::parse_error& error) {
         // The parser's own message quotes the text it choked on, which may be a secret.
-        Log::Warning(fmt::format("{} is not valid JSON (at byte {}); using defaults", file.string(), error.byte));
+        Log::Warning(
+            fmt::format("{} is not valid JSON (at byte {}); using defaults", file.string(), error.byte));
         return;
     }
     if (!document.is_object()) {
@@ -67,7 +70,8 @@ void ReadFileValues(const std::filesystem::path& file, std::map<std::string, std
         else if (value.is_number() || value.is_boolean())
             values[key] = value.dump();
         else if (!value.is_null())
-            Log::Warning(fmt::format("{}: \"{}\" is neither a text, a number nor a boolean; ignored", file.string(), key));
+            Log::Warning(fmt::format("{}: \"{}\" is neither a text, a number nor a boolean; ignored",
+                                     file.string(), key));
     }
     WarnIfSecretIsExposed(file, values);
 }

@@ -49,8 +49,8 @@ TEST_F(DeviceTest, TheIdentifierIsMadeOnceAndReusedAcrossRuns) {
 }
 
 TEST_F(DeviceTest, ADamagedIdentifierIsReplacedAndTheReplacementKept) {
-    const std::string damaged[] = {"", "xyz", "0123456789abcdef0123456789abcdeg", "0123456789ABCDEF0123456789ABCDEF",
-                                   "0123456789abcdef0123456789abcdef00"};
+    const std::string damaged[] = {"", "xyz", "0123456789abcdef0123456789abcdeg",
+                                   "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcdef00"};
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
         TempFolder folder;

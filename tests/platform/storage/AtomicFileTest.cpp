@@ -46,7 +46,8 @@ TEST(AtomicFileTest, WritesReadsAndReplacesWholeFilesLeavingNoTemporaries) {
     const auto file = dir / "nested/folder/save.json";
     const std::string binary("a\0b\xff\n", 5);
 
-    ASSERT_TRUE(AtomicFile::Write(file, "first version, longer than the second")) << "creates missing folders";
+    ASSERT_TRUE(AtomicFile::Write(file, "first version, longer than the second"))
+        << "creates missing folders";
     ASSERT_TRUE(AtomicFile::Write(file, binary));
 
     auto read = AtomicFile::Read(file);
@@ -91,7 +92,8 @@ TEST(AtomicFileTest, AWriteThatFailsHalfwayLeavesTheOldFileAsItWas) {
     EXPECT_EQ(result.status, FileStatus::Failed);
     EXPECT_NE(result.error.find("gameProgressData.json"), std::string::npos) << result.error;
     EXPECT_EQ(ReadText(file), "{\"cash\": 500}");
-    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"gameProgressData.json"}) << "temporary removed";
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"gameProgressData.json"})
+        << "temporary removed";
 }
 
 TEST(AtomicFileTest, AnUnwritableFolderLeavesTheOldFileAsItWas) {
@@ -99,7 +101,8 @@ TEST(AtomicFileTest, AnUnwritableFolderLeavesTheOldFileAsItWas) {
     const auto file = dir / "locked/prefs.json";
     WriteText(file, "old");
     chmod(file.parent_path().c_str(), 0500);
-    if (access(file.parent_path().c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user (root)";
+    if (access(file.parent_path().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "permissions do not bind this user (root)";
 
     auto result = AtomicFile::Write(file, "new");
     EXPECT_EQ(result.status, FileStatus::Failed);

@@ -1,8 +1,8 @@
 #include "platform/storage/KeyValueStore.h"
 
+#include "StorageTestSupport.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Prefs.h"
-#include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -165,7 +165,8 @@ TEST_F(KeyValueStoreTest, EntriesOfOtherTypesAreSkippedAndTheFileCopiedAside) {
     EXPECT_EQ(store.GetInt("MusicOn", 1), 0);
     EXPECT_EQ(store.GetInt("neg"), -3);
     EXPECT_EQ(store.GetString("langset"), "1");
-    for (const char* skipped : {"ratio", "flag", "list", "big"}) EXPECT_FALSE(store.HasKey(skipped)) << skipped;
+    for (const char* skipped : {"ratio", "flag", "list", "big"})
+        EXPECT_FALSE(store.HasKey(skipped)) << skipped;
     EXPECT_EQ(ReadText(dir / "prefs.json.corrupt"), text);
     EXPECT_EQ(ReadText(file), text) << "the original stays until the next save";
     EXPECT_NE(log.text().find("4 entries"), std::string::npos) << log.text();

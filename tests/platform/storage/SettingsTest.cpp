@@ -1,7 +1,7 @@
 #include "platform/storage/Settings.h"
 
-#include "platform/storage/Paths.h"
 #include "StorageTestSupport.h"
+#include "platform/storage/Paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,8 +35,8 @@ protected:
 }  // namespace
 
 TEST_F(SettingsTest, NothingIsBuiltIn) {
-    for (const char* key : {BackendUrl, ApiKey, AdUnitBanner, AdUnitInterstitial, AdUnitRewarded, AdUnitAppOpen,
-                            PrivacyPolicyUrl, StoreUrl}) {
+    for (const char* key : {BackendUrl, ApiKey, AdUnitBanner, AdUnitInterstitial, AdUnitRewarded,
+                            AdUnitAppOpen, PrivacyPolicyUrl, StoreUrl}) {
         EXPECT_FALSE(Settings::Has(key)) << key;
         EXPECT_EQ(Settings::Get(key, "fallback"), "fallback") << key;
     }
@@ -61,8 +61,9 @@ TEST_F(SettingsTest, EnvironmentNamesAndBooleans) {
     EXPECT_EQ(Settings::EnvironmentVariableFor("backend_url"), "VOLTRIX_BACKEND_URL");
     EXPECT_EQ(Settings::EnvironmentVariableFor("ad-unit.rewarded"), "VOLTRIX_AD_UNIT_REWARDED");
 
-    const std::pair<const char*, int> cases[] = {{"1", 1},   {"TRUE", 1},  {"yes", 1}, {"On", 1},     {"0", 0},
-                                                 {"false", 0}, {"No", 0}, {"off", 0}, {"maybe", -1}, {"", -1}};
+    const std::pair<const char*, int> cases[] = {{"1", 1},      {"TRUE", 1},  {"yes", 1}, {"On", 1},
+                                                 {"0", 0},      {"false", 0}, {"No", 0},  {"off", 0},
+                                                 {"maybe", -1}, {"", -1}};
     for (const auto& [text, expected] : cases) {
         ScopedEnv value("VOLTRIX_FLAG", text);
         EXPECT_EQ(Settings::GetBool("flag", true), expected != 0) << text;
@@ -71,8 +72,8 @@ TEST_F(SettingsTest, EnvironmentNamesAndBooleans) {
 }
 
 TEST_F(SettingsTest, AGarbledFileGivesDefaultsAndAWarningThatShowsNoSecret) {
-    const std::string garbled[] = {R"({"api_key": "sk-live-SECRET" "backend_url": 1})", "[\"sk-live-SECRET\"]",
-                                   "{\"api_key\": \"sk-live-SECRET"};
+    const std::string garbled[] = {R"({"api_key": "sk-live-SECRET" "backend_url": 1})",
+                                   "[\"sk-live-SECRET\"]", "{\"api_key\": \"sk-live-SECRET"};
     for (const std::string& text : garbled) {
         SCOPED_TRACE(text);
         LogCapture log;
