@@ -73,6 +73,9 @@ public:
     static Engine::Transform* FindChildRecursive(Engine::Transform* parent, const std::string& childName);
     static void PlayParticles(Engine::ParticleSystem* effect);
     static void StopParticles(Engine::ParticleSystem* effect);
+    // Race positions from distances covered: the greatest distance is 0, and among equal
+    // distances the higher slot ranks ahead (the player, on the last slot, wins a tie).
+    static std::vector<int32_t> GetSortedOrder(const std::vector<float>& distances);
 
     // --- hooks -------------------------------------------------------------------------------
     void Awake() override;
@@ -81,7 +84,11 @@ public:
 
 private:
     void OnSceneLoaded(Engine::Scene& scene);
-    Engine::Sequence SwitchSceneSequence(std::string sceneName);
+    // Detached from any component: the wait must survive whatever the frame does to the
+    // objects, so it holds the session by handle and ends quietly if the session is gone.
+    static Engine::Sequence SwitchSceneSequence(Engine::Ref<GameplayManager> self, std::string sceneName);
+    bool CanLaunch() const { return canLaunchGame && splashCompleted; }
+    void HandleBackKey();
     void UpdateStandings();
 
     static inline Engine::Ref<GameplayManager> instance_;

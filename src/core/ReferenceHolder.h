@@ -1,6 +1,7 @@
 #pragma once
 // The persistent registry through which gameplay objects find each other after every scene load.
 
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 
@@ -54,6 +55,9 @@ public:
 
 private:
     void OnSceneLoaded(Engine::Scene& scene);
+    // Everything but the loader dies with the old scene.
+    void ClearSceneReferences();
+    void FindSceneReferences();
 
     static inline Engine::Ref<ReferenceHolder> instance_;
     Engine::EventSubscription sceneLoadedSubscription_ = 0;

@@ -1,0 +1,39 @@
+#include "content/scenes/LauncherScene.h"
+
+#include "core/GameplayManager.h"
+#include "core/ReferenceHolder.h"
+#include "core/ResourceLoader.h"
+#include "platform/scene/Runtime.h"
+#include "ui/PopupScreenHandler.h"
+
+namespace Content {
+
+namespace {
+
+void AddSession(Engine::Scene& scene) {
+    Engine::GameObject* session = Engine::GameObject::Create("GameplayManager", &scene);
+    // The popup layer is a child so that the session finds it when it wakes.
+    Engine::GameObject* popups = Engine::GameObject::CreateChild(session->transform(), "PopupScreen");
+    popups->AddComponent<PopupScreenHandler>();
+    session->AddComponent<TorvaneArcadeRacing::Singletons::GameplayManager>();
+}
+
+void AddRegistry(Engine::Scene& scene) {
+    Engine::GameObject* registry = Engine::GameObject::Create("ReferenceHolder", &scene);
+    registry->AddComponent<TorvaneArcadeRacing::Tools::ResourceLoader>();
+    registry->AddComponent<TorvaneArcadeRacing::Singletons::ReferenceHolder>();
+}
+
+}  // namespace
+
+void BuildLauncherScene(Engine::Scene& scene) {
+    AddSession(scene);
+    AddRegistry(scene);
+    // The other long-lived managers (progress, levels, sound, graphics, localization,
+    // network, ads, analytics, review) join here as they are written. Progress must be
+    // loaded at creation, before any scene-loaded handler reads it.
+}
+
+void RegisterLauncherScene(Engine::Runtime& rt) { rt.RegisterScene(kLauncherSceneName, BuildLauncherScene); }
+
+}  // namespace Content
