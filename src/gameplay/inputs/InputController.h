@@ -22,8 +22,10 @@ public:
     // How fast the virtual finger slides, in screen widths per second. Either rate takes the
     // finger to full steer in about a third of a second (0.17 / 0.5 and 0.05 / 0.15), the
     // time of a quick thumb swipe: a tap moves the car part of a lane, a held key a whole
-    // one. It stays slower than the steer's own limit of 5 per second (0.2 s to full), so
-    // the key's hold time, not the smoothing, decides how far the car moves.
+    // one. The steer this asks for grows by about 3 per second, under the steer's own limit
+    // of 5, so the steer keeps up with the finger exactly; that matters because the touch
+    // path only updates steer on frames where the finger moves, and a faster finger would
+    // leave the car short of the lane it was slid to once the key is let go.
     float virtualDragRatePortrait = 0.5f;
     float virtualDragRateLandscape = 0.15f;
 
