@@ -1,10 +1,11 @@
 #include "core/GameplayManager.h"
 
-#include "core/DeviceOrientationState.h"
 #include "core/SessionPlatform.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
+#include "platform/storage/Prefs.h"
 #include "ui/PopupScreenHandler.h"
 #include "ui/UIManager.h"
 
@@ -15,6 +16,7 @@ namespace TorvaneArcadeRacing::Singletons {
 namespace {
 constexpr const char* kLauncherSceneName = "LauncherScene";
 constexpr const char* kRenderCameraObjectName = "CarFollowCamera";
+constexpr const char* kOrientationKey = "Orientation";
 constexpr int kLaunchPollMilliseconds = 50;
 constexpr int kBeforeLoadingScreenMilliseconds = 100;
 constexpr int kLoadingScreenMilliseconds = 1500;
@@ -114,14 +116,17 @@ Engine::Sequence GameplayManager::SwitchSceneSequence(Engine::Ref<GameplayManage
 void GameplayManager::SwitchOrientation(OrientationType type) {
     currentOrientation = type;
     const bool landscape = type == OrientationType::Landscape;
-    DeviceOrientationState& device = DeviceOrientationState::Current();
-    device.Force(landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
-    device.Force(ScreenOrientation::AutoRotation);
-    device.autorotateToLandscapeLeft = landscape;
-    device.autorotateToLandscapeRight = landscape;
-    device.autorotateToPortrait = !landscape;
-    device.autorotateToPortraitUpsideDown = false;
-    SessionPlatform::StoreOrientationChoice(type);
+    // Forcing first puts the screen the right way up at once; automatic rotation then only
+    // moves between the rotations allowed for this choice.
+    Engine::Device::SetOrientation(landscape ? Engine::ScreenOrientation::LandscapeLeft : Engine::ScreenOrientation::Portrait);
+    Engine::Device::SetOrientation(Engine::ScreenOrientation::AutoRotation);
+    Engine::AllowedRotations rotations;
+    rotations.portrait = !landscape;
+    rotations.portraitUpsideDown = false;
+    rotations.landscapeLeft = landscape;
+    rotations.landscapeRight = landscape;
+    Engine::Device::SetAllowedRotations(rotations);
+    Engine::Prefs::SetInt(kOrientationKey, static_cast<int>(type));
     onSwitchOrientation.Raise();
 }
 

@@ -1,9 +1,6 @@
 #include "core/SessionPlatform.h"
 
-#include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-
-#include <string>
 
 // The renderer's camera is a component; until it is part of the build there is no camera to
 // find, and the session simply runs without one (ToggleGameCamera then does nothing).
@@ -19,12 +16,6 @@ namespace TorvaneArcadeRacing::Singletons::SessionPlatform {
 void KillAllTweens() {
     // TODO(wire): Engine::Tweens::KillAll() once the tween service is in the build. Nothing
     // can be animating before then, so there is nothing to kill.
-}
-
-void StoreOrientationChoice(OrientationType type) {
-    // TODO(wire): Engine::KeyValueStore "Orientation" = int(type), once the store is in the
-    // build. The game writes this key but never reads it back, so play is unaffected.
-    Engine::Log::Debug("Orientation choice " + std::to_string(static_cast<int>(type)) + " not persisted yet");
 }
 
 Engine::Ref<Engine::Camera> FindCamera(Engine::GameObject& cameraObject) {

@@ -2,7 +2,6 @@
 // The few engine services the session reaches that are still being built elsewhere. Each
 // is one small function so that wiring the real service touches this file only.
 
-#include "core/RaceEnums.h"
 #include "platform/core/Object.h"
 
 namespace Engine {
@@ -14,9 +13,6 @@ namespace TorvaneArcadeRacing::Singletons::SessionPlatform {
 
 // Kills every running tween animation, without completing them.
 void KillAllTweens();
-
-// Writes the orientation choice to the persistent key-value store under "Orientation".
-void StoreOrientationChoice(OrientationType type);
 
 // The camera component on `cameraObject`, or none.
 Engine::Ref<Engine::Camera> FindCamera(Engine::GameObject& cameraObject);

@@ -195,25 +195,26 @@ TEST_F(GameplayManagerTest, StandingsAreRecomputedOnlyWhileRacing) {
 
 // ---- small services -------------------------------------------------------------------------
 
-TEST_F(GameplayManagerTest, SwitchOrientationSetsTheAllowedRotationsAndTellsListeners) {
+TEST_F(GameplayManagerTest, SwitchOrientationSetsTheAllowedRotationsStoresTheChoiceAndTellsListeners) {
     int told = 0;
     session().onSwitchOrientation.Subscribe([&] { ++told; });
     struct Case {
         OrientationType type;
-        ScreenOrientation forced;
+        Engine::ScreenShape shape;
         bool portrait, landscape;
     };
-    for (Case c : {Case{OrientationType::Landscape, ScreenOrientation::LandscapeLeft, false, true},
-                   Case{OrientationType::Portrait, ScreenOrientation::Portrait, true, false}}) {
+    for (Case c : {Case{OrientationType::Landscape, Engine::ScreenShape::Landscape, false, true},
+                   Case{OrientationType::Portrait, Engine::ScreenShape::Portrait, true, false}}) {
         session().SwitchOrientation(c.type);
-        const DeviceOrientationState& d = DeviceOrientationState::Current();
         EXPECT_EQ(GameplayManager::currentOrientation, c.type);
-        EXPECT_EQ(d.lastForcedOrientation, c.forced);
-        EXPECT_EQ(d.orientation, ScreenOrientation::AutoRotation);
-        EXPECT_EQ(d.autorotateToPortrait, c.portrait);
-        EXPECT_EQ(d.autorotateToLandscapeLeft, c.landscape);
-        EXPECT_EQ(d.autorotateToLandscapeRight, c.landscape);
-        EXPECT_FALSE(d.autorotateToPortraitUpsideDown);
+        EXPECT_EQ(Engine::Device::Orientation(), Engine::ScreenOrientation::AutoRotation);
+        EXPECT_EQ(Engine::Device::WindowShape(), c.shape);
+        const Engine::AllowedRotations r = Engine::Device::Rotations();
+        EXPECT_EQ(r.portrait, c.portrait);
+        EXPECT_EQ(r.landscapeLeft, c.landscape);
+        EXPECT_EQ(r.landscapeRight, c.landscape);
+        EXPECT_FALSE(r.portraitUpsideDown);
+        EXPECT_EQ(Engine::Prefs::GetInt("Orientation", -1), static_cast<int>(c.type));
     }
     EXPECT_EQ(told, 2);
 }

@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/LauncherScene.h"
-#include "core/DeviceOrientationState.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
 #include "gameplay/inputs/InputController.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Runtime.h"
+#include "platform/storage/Prefs.h"
 #include "ui/GameHUDHandler.h"
 #include "ui/PopupScreenHandler.h"
 #include "ui/UIManager.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace VoltrixTests {
 
@@ -26,8 +30,13 @@ inline void ResetSessionStatics() {
     GameplayManager::onboardStep = OnboardingSteps::None;
     GameplayManager::currentOrientation = OrientationType::Portrait;
     GameplayManager::gameStatus = GameStatus::Ingame;
-    DeviceOrientationState::Current() = DeviceOrientationState{};
+    Engine::Device::ResetForTests();
     Engine::InputFeed::Reset();
+}
+
+// Settings go to a file of the test's own, never to the player's config folder.
+inline std::filesystem::path TestPrefsFile() {
+    return std::filesystem::temp_directory_path() / ("voltrix-session-test-" + std::to_string(::getpid()) + ".json");
 }
 
 // A theme scene: the screen manager with its HUD, the input controller and the camera object.
@@ -46,6 +55,8 @@ protected:
 
     void SetUp() override {
         ResetSessionStatics();
+        std::filesystem::remove(TestPrefsFile());
+        Engine::Prefs::UseFile(TestPrefsFile());
         rt = std::make_unique<Engine::Runtime>(clock);
         Content::RegisterLauncherScene(*rt);
         rt->RegisterScene("Theme", BuildTestThemeScene);
@@ -56,6 +67,8 @@ protected:
     void TearDown() override {
         rt.reset();
         ResetSessionStatics();
+        Engine::Prefs::Reset();
+        std::filesystem::remove(TestPrefsFile());
     }
 
     TorvaneArcadeRacing::Singletons::GameplayManager& session() { return *TorvaneArcadeRacing::Singletons::GameplayManager::Instance(); }
