@@ -40,12 +40,14 @@ void GameplayManager::Awake() {
     Engine::DontDestroyOnLoad(&gameObject());
     popupScreen = GetComponentInChildren<PopupScreenHandler>(true);
     if (Engine::Runtime* rt = Engine::Runtime::Current())
-        sceneLoadedSubscription_ = rt->sceneLoaded.Subscribe([this](Engine::Scene& scene) { OnSceneLoaded(scene); });
+        sceneLoadedSubscription_ =
+            rt->sceneLoaded.Subscribe([this](Engine::Scene& scene) { OnSceneLoaded(scene); });
 }
 
 void GameplayManager::OnDestroy() {
     if (instance_ != this) return;
-    if (Engine::Runtime* rt = Engine::Runtime::Current()) rt->sceneLoaded.Unsubscribe(sceneLoadedSubscription_);
+    if (Engine::Runtime* rt = Engine::Runtime::Current())
+        rt->sceneLoaded.Unsubscribe(sceneLoadedSubscription_);
     sceneLoadedSubscription_ = 0;
     instance_.Reset();
 }
@@ -64,7 +66,8 @@ void GameplayManager::OnSceneLoaded(Engine::Scene& scene) {
 
 void GameplayManager::Update() {
     HandleBackKey();
-    if (raceStatus == RaceStatus::Race || raceStatus == RaceStatus::Crashed || raceStatus == RaceStatus::Recover)
+    if (raceStatus == RaceStatus::Race || raceStatus == RaceStatus::Crashed ||
+        raceStatus == RaceStatus::Recover)
         UpdateStandings();
 }
 
@@ -93,7 +96,8 @@ void GameplayManager::SwitchScene(const std::string& sceneName) {
     scheduler->Start(SwitchSceneSequence(Engine::Ref<GameplayManager>(this), sceneName), nullptr);
 }
 
-Engine::Sequence GameplayManager::SwitchSceneSequence(Engine::Ref<GameplayManager> self, std::string sceneName) {
+Engine::Sequence GameplayManager::SwitchSceneSequence(Engine::Ref<GameplayManager> self,
+                                                      std::string sceneName) {
     // No time-out: without the splash and the launch permission the game stays where it is.
     while (self && !self->CanLaunch()) co_await Engine::Delay(kLaunchPollMilliseconds);
     if (!self) co_return;
@@ -118,7 +122,8 @@ void GameplayManager::SwitchOrientation(OrientationType type) {
     const bool landscape = type == OrientationType::Landscape;
     // Forcing first puts the screen the right way up at once; automatic rotation then only
     // moves between the rotations allowed for this choice.
-    Engine::Device::SetOrientation(landscape ? Engine::ScreenOrientation::LandscapeLeft : Engine::ScreenOrientation::Portrait);
+    Engine::Device::SetOrientation(landscape ? Engine::ScreenOrientation::LandscapeLeft
+                                             : Engine::ScreenOrientation::Portrait);
     Engine::Device::SetOrientation(Engine::ScreenOrientation::AutoRotation);
     Engine::AllowedRotations rotations;
     rotations.portrait = !landscape;
@@ -130,9 +135,12 @@ void GameplayManager::SwitchOrientation(OrientationType type) {
     onSwitchOrientation.Raise();
 }
 
-void GameplayManager::ToggleGameCamera(bool enabled) { SessionPlatform::SetCameraEnabled(renderCamera, enabled); }
+void GameplayManager::ToggleGameCamera(bool enabled) {
+    SessionPlatform::SetCameraEnabled(renderCamera, enabled);
+}
 
-Engine::Transform* GameplayManager::FindChildRecursive(Engine::Transform* parent, const std::string& childName) {
+Engine::Transform* GameplayManager::FindChildRecursive(Engine::Transform* parent,
+                                                       const std::string& childName) {
     if (!parent) return nullptr;
     for (Engine::Transform* child : parent->children()) {
         if (child->gameObject().name() == childName) return child;

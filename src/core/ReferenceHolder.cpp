@@ -16,12 +16,14 @@ void ReferenceHolder::Awake() {
     instance_ = this;
     Engine::DontDestroyOnLoad(&gameObject());
     if (Engine::Runtime* rt = Engine::Runtime::Current())
-        sceneLoadedSubscription_ = rt->sceneLoaded.Subscribe([this](Engine::Scene& scene) { OnSceneLoaded(scene); });
+        sceneLoadedSubscription_ =
+            rt->sceneLoaded.Subscribe([this](Engine::Scene& scene) { OnSceneLoaded(scene); });
 }
 
 void ReferenceHolder::OnDestroy() {
     if (instance_ != this) return;
-    if (Engine::Runtime* rt = Engine::Runtime::Current()) rt->sceneLoaded.Unsubscribe(sceneLoadedSubscription_);
+    if (Engine::Runtime* rt = Engine::Runtime::Current())
+        rt->sceneLoaded.Unsubscribe(sceneLoadedSubscription_);
     sceneLoadedSubscription_ = 0;
     instance_.Reset();
 }

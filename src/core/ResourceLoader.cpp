@@ -7,7 +7,8 @@ namespace TorvaneArcadeRacing::Tools {
 
 void ResourceLoader::InstantiateFromResources(const std::string& resourcePath, LoadCallback onComplete) {
     if (!StartSequence(LoadAndInstantiate(resourcePath, std::move(onComplete))))
-        Engine::Log::Error("InstantiateFromResources('" + resourcePath + "'): the loader is inactive; enable its object first");
+        Engine::Log::Error("InstantiateFromResources('" + resourcePath +
+                           "'): the loader is inactive; enable its object first");
 }
 
 Engine::Sequence ResourceLoader::LoadAndInstantiate(std::string resourcePath, LoadCallback onComplete) {

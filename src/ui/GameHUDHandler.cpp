@@ -11,7 +11,8 @@ void GameHUDHandler::OnEnable() {
 }
 
 void GameHUDHandler::OnDisable() {
-    if (GameplayManager* gm = GameplayManager::Instance()) gm->playerStoppedNitro.Unsubscribe(stopNitroSubscription_);
+    if (GameplayManager* gm = GameplayManager::Instance())
+        gm->playerStoppedNitro.Unsubscribe(stopNitroSubscription_);
     stopNitroSubscription_ = 0;
 }
 

@@ -1,10 +1,14 @@
 #include "ui/PopupScreenHandler.h"
 
-void PopupScreenHandler::ShowLoadingScreen(bool show) { loadingScreenActive_ = show; }
+void PopupScreenHandler::ShowLoadingScreen(bool show) {
+    loadingScreenActive_ = show;
+}
 
 void PopupScreenHandler::ResetAllPopups(bool setOrientation) {
     ++resetCount_;
     lastResetSetOrientation_ = setOrientation;
 }
 
-bool PopupScreenHandler::IsAnyPopupActive() const { return loadingScreenActive_; }
+bool PopupScreenHandler::IsAnyPopupActive() const {
+    return loadingScreenActive_;
+}

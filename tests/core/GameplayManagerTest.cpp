@@ -184,8 +184,9 @@ TEST_F(GameplayManagerTest, StandingsAreRecomputedOnlyWhileRacing) {
         RaceStatus status;
         bool recomputed;
     };
-    for (Case c : {Case{RaceStatus::Idle, false}, Case{RaceStatus::StartLine, false}, Case{RaceStatus::Race, true},
-                   Case{RaceStatus::Crashed, true}, Case{RaceStatus::Recover, true}, Case{RaceStatus::FinishLine, false}}) {
+    for (Case c : {Case{RaceStatus::Idle, false}, Case{RaceStatus::StartLine, false},
+                   Case{RaceStatus::Race, true}, Case{RaceStatus::Crashed, true},
+                   Case{RaceStatus::Recover, true}, Case{RaceStatus::FinishLine, false}}) {
         session().playersPosition = grid;
         GameplayManager::raceStatus = c.status;
         Frame();
@@ -233,7 +234,7 @@ TEST_F(GameplayManagerTest, FindChildRecursiveSearchesDepthFirstInPreOrder) {
     EXPECT_EQ(GameplayManager::FindChildRecursive(r, "Frame"), &frame->transform());
     EXPECT_EQ(GameplayManager::FindChildRecursive(&body->transform(), "FrontLeftWheel"), nullptr);
     EXPECT_EQ(GameplayManager::FindChildRecursive(r, "camtargetpoint"), nullptr);  // ordinal comparison
-    EXPECT_EQ(GameplayManager::FindChildRecursive(r, "Car"), nullptr);              // the parent is not a child
+    EXPECT_EQ(GameplayManager::FindChildRecursive(r, "Car"), nullptr);  // the parent is not a child
     EXPECT_EQ(GameplayManager::FindChildRecursive(nullptr, "Car"), nullptr);
 }
 

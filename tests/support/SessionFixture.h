@@ -36,7 +36,8 @@ inline void ResetSessionStatics() {
 
 // Settings go to a file of the test's own, never to the player's config folder.
 inline std::filesystem::path TestPrefsFile() {
-    return std::filesystem::temp_directory_path() / ("voltrix-session-test-" + std::to_string(::getpid()) + ".json");
+    return std::filesystem::temp_directory_path() /
+           ("voltrix-session-test-" + std::to_string(::getpid()) + ".json");
 }
 
 // A theme scene: the screen manager with its HUD, the input controller and the camera object.
@@ -45,7 +46,8 @@ inline void BuildTestThemeScene(Engine::Scene& scene) {
     Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
     hud->AddComponent<GameHUDHandler>();
     ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
-    Engine::GameObject::Create("InputController", &scene)->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
+    Engine::GameObject::Create("InputController", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
     Engine::GameObject::Create("CarFollowCamera", &scene);
 }
 
@@ -71,7 +73,9 @@ protected:
         std::filesystem::remove(TestPrefsFile());
     }
 
-    TorvaneArcadeRacing::Singletons::GameplayManager& session() { return *TorvaneArcadeRacing::Singletons::GameplayManager::Instance(); }
+    TorvaneArcadeRacing::Singletons::GameplayManager& session() {
+        return *TorvaneArcadeRacing::Singletons::GameplayManager::Instance();
+    }
     PopupScreenHandler& popups() { return *session().popupScreen.Get(); }
     void AllowLaunch() {
         session().canLaunchGame = true;

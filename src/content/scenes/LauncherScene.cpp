@@ -34,6 +34,8 @@ void BuildLauncherScene(Engine::Scene& scene) {
     // loaded at creation, before any scene-loaded handler reads it.
 }
 
-void RegisterLauncherScene(Engine::Runtime& rt) { rt.RegisterScene(kLauncherSceneName, BuildLauncherScene); }
+void RegisterLauncherScene(Engine::Runtime& rt) {
+    rt.RegisterScene(kLauncherSceneName, BuildLauncherScene);
+}
 
 }  // namespace Content

@@ -30,7 +30,8 @@ void InputController::OnEnable() {
     playerInputs.Enable();
     virtualFinger_.Enable();
     nitroSubscription_ = playerInputs.Nitro().performed.Subscribe([this](const auto& c) { OnClickNitro(c); });
-    restartSubscription_ = playerInputs.Restart().performed.Subscribe([this](const auto& c) { OnClickRestart(c); });
+    restartSubscription_ =
+        playerInputs.Restart().performed.Subscribe([this](const auto& c) { OnClickRestart(c); });
 }
 
 void InputController::OnDisable() {
@@ -77,11 +78,13 @@ void InputController::SlideInputs(const Engine::Touch* touch, float deltaTime) {
         const float fullSteerPixels = SwipeThresholdRatio() * Engine::Input::screenSize().x;
         // A zero-width screen (minimised window) has no drag to measure.
         if (fullSteerPixels > 0.0f) {
-            const float raw = std::clamp((touch->position.x - fingerStartPosition.x) / fullSteerPixels, -1.0f, 1.0f);
+            const float raw =
+                std::clamp((touch->position.x - fingerStartPosition.x) / fullSteerPixels, -1.0f, 1.0f);
             steerInput_ = Engine::Math::StepTowards(steerInput_, raw, kSteerRate * deltaTime);
         }
     }
-    if (touch->phase == Engine::TouchPhase::Moved || touch->phase == Engine::TouchPhase::Stationary) accelInput_ = 1.0f;
+    if (touch->phase == Engine::TouchPhase::Moved || touch->phase == Engine::TouchPhase::Stationary)
+        accelInput_ = 1.0f;
 }
 
 float InputController::SwipeThresholdRatio() const {

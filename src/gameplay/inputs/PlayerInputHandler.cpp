@@ -8,11 +8,17 @@
 namespace TorvaneArcadeRacing::Gameplay::Inputs {
 
 namespace {
-float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
+float NumberOrZero(float v) {
+    return std::isnan(v) ? 0.0f : v;
+}
 }  // namespace
 
-void PlayerInputHandler::SetSteerInput(float value) { _steerInput = NumberOrZero(value); }
-void PlayerInputHandler::SetAccelInput(float value) { _accelInput = NumberOrZero(value); }
+void PlayerInputHandler::SetSteerInput(float value) {
+    _steerInput = NumberOrZero(value);
+}
+void PlayerInputHandler::SetAccelInput(float value) {
+    _accelInput = NumberOrZero(value);
+}
 
 void PlayerInputHandler::Start() {
     // The car is spawned after the scene loaded, so the registry already knows the controller.

@@ -27,7 +27,8 @@ public:
     // widths per second and never further than `maxOffsetPixels` from where it went down
     // (beyond full steer a longer slide changes nothing and would only delay a reversal).
     // Returns the finger's touch while it is down and on the frame it lifts.
-    std::optional<Engine::Touch> Step(float deltaTime, Engine::Vector2 screenSize, float dragRate, float maxOffsetPixels);
+    std::optional<Engine::Touch> Step(float deltaTime, Engine::Vector2 screenSize, float dragRate,
+                                      float maxOffsetPixels);
     // A real finger took over: forget this one without a lift, so that it goes down afresh
     // once the screen is free again.
     void Release() { down_ = false; }

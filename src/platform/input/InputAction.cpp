@@ -11,7 +11,8 @@ InputAction::InputAction(std::string name, Type type) : name_(std::move(name)), 
 bool InputAction::AddBinding(std::string_view path) {
     auto control = ParseControlPath(path);
     if (!control) {
-        Log::Warning("Input action '" + name_ + "': unknown control path '" + std::string(path) + "' left out");
+        Log::Warning("Input action '" + name_ + "': unknown control path '" + std::string(path) +
+                     "' left out");
         return false;
     }
     Binding b;
@@ -20,11 +21,13 @@ bool InputAction::AddBinding(std::string_view path) {
     return true;
 }
 
-bool InputAction::AddAxisComposite(std::string name, std::string_view negativePath, std::string_view positivePath) {
+bool InputAction::AddAxisComposite(std::string name, std::string_view negativePath,
+                                   std::string_view positivePath) {
     auto negative = ParseControlPath(negativePath);
     auto positive = ParseControlPath(positivePath);
     if (!negative || !positive) {
-        Log::Warning("Input action '" + name_ + "': composite '" + name + "' has an unknown control path; left out");
+        Log::Warning("Input action '" + name_ + "': composite '" + name +
+                     "' has an unknown control path; left out");
         return false;
     }
     Binding b;

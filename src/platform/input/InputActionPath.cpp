@@ -10,12 +10,14 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
 std::optional<Key> KeyboardControl(const std::string& name) {
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
     if (name.size() == 1 && name[0] >= '1' && name[0] <= '9')
         return static_cast<Key>(static_cast<int>(Key::Digit1) + (name[0] - '1'));
     if (name == "0") return Key::Digit0;
@@ -29,11 +31,14 @@ std::optional<Key> KeyboardControl(const std::string& name) {
         return std::nullopt;
     }
     static const std::pair<const char*, Key> named[] = {
-        {"space", Key::Space},         {"enter", Key::Enter},           {"escape", Key::Escape},
-        {"tab", Key::Tab},             {"backspace", Key::Backspace},   {"uparrow", Key::Up},
-        {"downarrow", Key::Down},      {"leftarrow", Key::Left},        {"rightarrow", Key::Right},
-        {"leftshift", Key::LeftShift}, {"rightshift", Key::RightShift}, {"leftctrl", Key::LeftCtrl},
-        {"rightctrl", Key::RightCtrl}, {"leftalt", Key::LeftAlt},       {"rightalt", Key::RightAlt},
+        {"space", Key::Space},           {"enter", Key::Enter},
+        {"escape", Key::Escape},         {"tab", Key::Tab},
+        {"backspace", Key::Backspace},   {"uparrow", Key::Up},
+        {"downarrow", Key::Down},        {"leftarrow", Key::Left},
+        {"rightarrow", Key::Right},      {"leftshift", Key::LeftShift},
+        {"rightshift", Key::RightShift}, {"leftctrl", Key::LeftCtrl},
+        {"rightctrl", Key::RightCtrl},   {"leftalt", Key::LeftAlt},
+        {"rightalt", Key::RightAlt},
     };
     for (const auto& [n, key] : named)
         if (name == n) return key;
@@ -98,10 +103,14 @@ std::optional<InputControl> GamepadControl(const std::string& name) {
 
 float InputControl::Read() const {
     switch (kind) {
-        case Kind::Key: return Input::GetKey(key) ? 1.0f : 0.0f;
-        case Kind::Button: return Input::GetGamepadButton(button) ? 1.0f : 0.0f;
-        case Kind::AxisPositive: return std::clamp(Input::GetGamepadAxis(axis), 0.0f, 1.0f);
-        case Kind::AxisNegative: return std::clamp(-Input::GetGamepadAxis(axis), 0.0f, 1.0f);
+        case Kind::Key:
+            return Input::GetKey(key) ? 1.0f : 0.0f;
+        case Kind::Button:
+            return Input::GetGamepadButton(button) ? 1.0f : 0.0f;
+        case Kind::AxisPositive:
+            return std::clamp(Input::GetGamepadAxis(axis), 0.0f, 1.0f);
+        case Kind::AxisNegative:
+            return std::clamp(-Input::GetGamepadAxis(axis), 0.0f, 1.0f);
     }
     return 0.0f;
 }

@@ -7,12 +7,12 @@
 #include <vector>
 
 using namespace TorvaneArcadeRacing::Singletons;
-using TorvaneArcadeRacing::Gameplay::Inputs::InputController;
-using TorvaneArcadeRacing::Gameplay::Inputs::PlayerInputHandler;
-using TorvaneArcadeRacing::Gameplay::Inputs::VirtualFinger;
 using Engine::InputFeed;
 using Engine::Key;
 using Engine::Vector2;
+using TorvaneArcadeRacing::Gameplay::Inputs::InputController;
+using TorvaneArcadeRacing::Gameplay::Inputs::PlayerInputHandler;
+using TorvaneArcadeRacing::Gameplay::Inputs::VirtualFinger;
 using VoltrixTests::SessionFixture;
 
 namespace {
@@ -89,7 +89,8 @@ TEST_F(InputControllerTest, DragSetsTheSteerByTheOrientationsRatioAtAtMostFivePe
         {OrientationType::Landscape, 1920, -48.0f, -0.5f}, {OrientationType::Landscape, 1920, 183.6f, 1.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " width " << c.width << " drag " << c.drag);
+        SCOPED_TRACE(testing::Message()
+                     << "orientation " << int(c.orientation) << " width " << c.width << " drag " << c.drag);
         GameplayManager::currentOrientation = c.orientation;
         InputFeed::SetScreenSize({c.width, 1000});
         Frame();  // no finger: steer back to 0
@@ -122,8 +123,9 @@ TEST_F(InputControllerTest, KeysDriveTheSameTouchPathAsAFingerSlidingAtTheDragRa
         bool w, d, a;
         int frames;
     };
-    const std::vector<Step> script = {{true, false, false, 3}, {true, true, false, 12}, {true, false, false, 4},
-                                      {true, false, true, 40}, {true, true, false, 5},  {false, false, false, 3}};
+    const std::vector<Step> script = {{true, false, false, 3}, {true, true, false, 12},
+                                      {true, false, false, 4}, {true, false, true, 40},
+                                      {true, true, false, 5},  {false, false, false, 3}};
     std::vector<Sample> fromKeys, fromTouch;
     for (const Step& s : script) {
         for (int i = 0; i < s.frames; ++i) {
@@ -147,7 +149,8 @@ TEST_F(InputControllerTest, KeysDriveTheSameTouchPathAsAFingerSlidingAtTheDragRa
                 down = true;
             } else if (s.w) {
                 const float slide = (s.d ? 1.0f : 0.0f) - (s.a ? 1.0f : 0.0f);
-                const float next = std::clamp(x + slide * speed * float(kFrame), centre - limit, centre + limit);
+                const float next =
+                    std::clamp(x + slide * speed * float(kFrame), centre - limit, centre + limit);
                 if (next != x) InputFeed::TouchMove(7, {next, 960});
                 x = next;
             } else if (down) {
@@ -206,9 +209,13 @@ TEST_F(InputControllerTest, NitroAndRestartKeysAndButtonsGoThroughTheHUD) {
         Frame();
     };
     auto keyE = [](bool d) { InputFeed::SetKey(Key::E, d); };
-    auto padSouth = [](bool d) { InputFeed::AddGamepad(3, "pad").buttons[int(Engine::GamepadButton::South)] = d; };
+    auto padSouth = [](bool d) {
+        InputFeed::AddGamepad(3, "pad").buttons[int(Engine::GamepadButton::South)] = d;
+    };
     auto keyR = [](bool d) { InputFeed::SetKey(Key::R, d); };
-    auto padStart = [](bool d) { InputFeed::AddGamepad(3, "pad").buttons[int(Engine::GamepadButton::Start)] = d; };
+    auto padStart = [](bool d) {
+        InputFeed::AddGamepad(3, "pad").buttons[int(Engine::GamepadButton::Start)] = d;
+    };
 
     press(keyE);
     EXPECT_EQ(used, 1);
@@ -244,8 +251,10 @@ TEST_F(InputControllerTest, GameplayMapHasTheFourActionsWithTheirBindings) {
         Engine::InputAction::Type type;
         size_t bindings;
     };
-    for (Case c : {Case{"Nitro", Engine::InputAction::Type::Button, 2}, Case{"Restart", Engine::InputAction::Type::Button, 2},
-                   Case{"Steer", Engine::InputAction::Type::Value, 2}, Case{"Accel", Engine::InputAction::Type::Value, 2}}) {
+    for (Case c : {Case{"Nitro", Engine::InputAction::Type::Button, 2},
+                   Case{"Restart", Engine::InputAction::Type::Button, 2},
+                   Case{"Steer", Engine::InputAction::Type::Value, 2},
+                   Case{"Accel", Engine::InputAction::Type::Value, 2}}) {
         Engine::InputAction* a = inputs.FindAction(c.name);
         ASSERT_NE(a, nullptr) << c.name;
         EXPECT_EQ(a->type(), c.type) << c.name;

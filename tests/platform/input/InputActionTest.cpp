@@ -65,8 +65,9 @@ TEST(InputActionPath, ControlPathsResolveToKeysButtonsAndAxisHalves) {
         ASSERT_TRUE(parsed) << c.path;
         EXPECT_EQ(*parsed, c.expected) << c.path;
     }
-    for (const char* bad : {"", "e", "Keyboard/e", "<Keyboard>e", "<Keyboard>/", "<Mouse>/leftButton", "<Keyboard>/ee",
-                            "<Keyboard>/f13", "<Gamepad>/buttonSouthX", "<Gamepad>/leftStick"})
+    for (const char* bad :
+         {"", "e", "Keyboard/e", "<Keyboard>e", "<Keyboard>/", "<Mouse>/leftButton", "<Keyboard>/ee",
+          "<Keyboard>/f13", "<Gamepad>/buttonSouthX", "<Gamepad>/leftStick"})
         EXPECT_FALSE(Engine::ParseControlPath(bad)) << bad;
 }
 
