@@ -15,6 +15,8 @@ void ReferenceHolder::Awake() {
     }
     instance_ = this;
     Engine::DontDestroyOnLoad(&gameObject());
+    // Known from the start, so a scene-loaded handler that runs before ours can already load.
+    resourceLoader = GetComponent<Tools::ResourceLoader>();
     if (Engine::Runtime* rt = Engine::Runtime::Current())
         sceneLoadedSubscription_ =
             rt->sceneLoaded.Subscribe([this](Engine::Scene& scene) { OnSceneLoaded(scene); });
