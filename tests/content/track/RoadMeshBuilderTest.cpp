@@ -81,6 +81,35 @@ TEST(RoadMeshBuilderTest, AStraightRoadIsAStripOfTheBandsWidthFacingUp) {
     EXPECT_NEAR(hi.x, 5.0f + RoadMeshOptions{}.kerbWidth, 1e-4f);
 }
 
+// Volume enclosed by the triangles of the given submeshes, seen from `origin`; positive when every
+// face winds outwards. A face lying in a plane through `origin` adds nothing, so a solid left open
+// on such a plane (a ramp on the road) still measures right.
+float SignedVolume(const MeshData& m, std::initializer_list<int> submeshes, const Vector3& origin = Vector3(0.0f)) {
+    double volume = 0.0;
+    for (int s : submeshes) {
+        const auto& list = m.submeshes[static_cast<size_t>(s)];
+        for (size_t i = 0; i < list.size(); i += 3)
+            volume += Math::Dot(m.positions[list[i]] - origin,
+                                Math::Cross(m.positions[list[i + 1]] - origin, m.positions[list[i + 2]] - origin));
+    }
+    return static_cast<float>(volume / 6.0);
+}
+
+TEST(RoadMeshBuilderTest, EverySolidPartIsClosedWithItsFacesOutwards) {
+    TrackData track = StraightTrack(40, 5);
+    track.anchors[1].barriers = true;
+    track.ramps.push_back({10.0f, 8.0f, 1.5f, 4.0f, 0.0f});
+    const RoadMeshOptions o;
+    const MeshData mesh = RoadMeshBuilder::Build(track, o);
+    ExpectWellFormed(mesh);
+    // Slab under the road plus the two kerbs on top of it.
+    const float slab = 2.0f * (5.0f + o.kerbWidth) * o.skirtDepth + 2.0f * o.kerbWidth * o.kerbHeight;
+    EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Surface, RoadMeshBuilder::Kerbs}), slab * 40.0f, 0.05f);
+    EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Barriers}, {0, o.kerbHeight, 0}),
+                2.0f * o.barrierThickness * o.barrierHeight * 40.0f, 0.05f);
+    EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Ramps}), 0.5f * 8.0f * 8.0f * 1.5f, 0.05f);
+}
+
 TEST(RoadMeshBuilderTest, DrawnWidthCoversTheBandAndTapersAheadOfAWiderStretch) {
     const TrackData track = Fixture();  // band 6 up to anchor 1 (z 40), then 10
     const TrackCenterLine line(track.SplinePointDatas(), 1.0f);
