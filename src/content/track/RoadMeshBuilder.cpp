@@ -24,7 +24,9 @@ const Color kRampColor{1.0f, 0.62f, 0.10f};
 // Appends vertices and triangles to one mesh, one submesh at a time.
 class MeshWriter {
 public:
-    explicit MeshWriter(MeshData& mesh) : mesh_(mesh) { mesh_.submeshes.resize(RoadMeshBuilder::SubmeshCount); }
+    explicit MeshWriter(MeshData& mesh) : mesh_(mesh) {
+        mesh_.submeshes.resize(RoadMeshBuilder::SubmeshCount);
+    }
 
     uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv, const Color& c) {
         mesh_.positions.push_back(p);
@@ -38,8 +40,8 @@ public:
         list.insert(list.end(), {a, b, c});
     }
     // A flat quad facing `outward`: the winding is chosen so its front does.
-    void Quad(int submesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Vector3& outward, const Color& color,
-              float v0 = 0.0f, float v1 = 1.0f) {
+    void Quad(int submesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Vector3& outward,
+              const Color& color, float v0 = 0.0f, float v1 = 1.0f) {
         Vector3 n = Math::Cross(b - a, c - a);
         if (Math::Dot(n, outward) < 0.0f) {
             std::swap(b, d);
@@ -72,8 +74,10 @@ public:
     void Build() {
         if (line_.empty()) return;
         const auto widths = RoadMeshBuilder::RoadHalfWidths(track_, line_, o_.widthTaperSlope);
-        for (size_t i = 0; i < line_.samples().size(); ++i) sections_.push_back({line_.samples()[i], widths[i]});
-        ForEachRun([this](size_t i) { return !StretchAhead(i).gap; }, [this](size_t a, size_t b) { RoadRun(a, b); });
+        for (size_t i = 0; i < line_.samples().size(); ++i)
+            sections_.push_back({line_.samples()[i], widths[i]});
+        ForEachRun([this](size_t i) { return !StretchAhead(i).gap; },
+                   [this](size_t a, size_t b) { RoadRun(a, b); });
         ForEachRun([this](size_t i) { return !StretchAhead(i).gap && StretchAhead(i).barriers; },
                    [this](size_t a, size_t b) { BarrierRun(a, b); });
         for (const auto& ramp : track_.ramps) Ramp(ramp);
@@ -133,21 +137,23 @@ private:
                         kq = (q.halfWidth + k) * side;
             const Vector3 inwards = -p.s.right * side, outwards = p.s.right * side;
             // Step up from the road onto the kerb, the kerb's top, then the slab's side.
-            out_.Quad(RoadMeshBuilder::Kerbs, p.At(wp, 0), q.At(wq, 0), q.At(wq, h), p.At(wp, h), inwards, kerb, v0, v1);
-            out_.Quad(RoadMeshBuilder::Kerbs, p.At(wp, h), q.At(wq, h), q.At(kq, h), p.At(kp, h), p.s.up, kerb, v0, v1);
-            out_.Quad(RoadMeshBuilder::Kerbs, p.At(kp, h), q.At(kq, h), q.At(kq, -depth), p.At(kp, -depth), outwards,
-                      kSlabColor, v0, v1);
+            out_.Quad(RoadMeshBuilder::Kerbs, p.At(wp, 0), q.At(wq, 0), q.At(wq, h), p.At(wp, h), inwards,
+                      kerb, v0, v1);
+            out_.Quad(RoadMeshBuilder::Kerbs, p.At(wp, h), q.At(wq, h), q.At(kq, h), p.At(kp, h), p.s.up,
+                      kerb, v0, v1);
+            out_.Quad(RoadMeshBuilder::Kerbs, p.At(kp, h), q.At(kq, h), q.At(kq, -depth), p.At(kp, -depth),
+                      outwards, kSlabColor, v0, v1);
         }
         const float lp = p.halfWidth + k, lq = q.halfWidth + k;
-        out_.Quad(RoadMeshBuilder::Kerbs, p.At(-lp, -depth), q.At(-lq, -depth), q.At(lq, -depth), p.At(lp, -depth),
-                  -p.s.up, kSlabColor, v0, v1);
+        out_.Quad(RoadMeshBuilder::Kerbs, p.At(-lp, -depth), q.At(-lq, -depth), q.At(lq, -depth),
+                  p.At(lp, -depth), -p.s.up, kSlabColor, v0, v1);
     }
 
     // Closes the slab where the road ends at a gap or at the ends of the track.
     void EndCap(const Section& s, const Vector3& outward) {
         const float w = s.halfWidth, k = o_.kerbWidth, h = o_.kerbHeight, depth = o_.skirtDepth;
-        out_.Quad(RoadMeshBuilder::Kerbs, s.At(-w - k, -depth), s.At(-w - k, 0), s.At(w + k, 0), s.At(w + k, -depth),
-                  outward, kSlabColor);
+        out_.Quad(RoadMeshBuilder::Kerbs, s.At(-w - k, -depth), s.At(-w - k, 0), s.At(w + k, 0),
+                  s.At(w + k, -depth), outward, kSlabColor);
         for (float side : {-1.0f, 1.0f})
             out_.Quad(RoadMeshBuilder::Kerbs, s.At(side * w, 0), s.At(side * w, h), s.At(side * (w + k), h),
                       s.At(side * (w + k), 0), outward, kSlabColor);
@@ -160,7 +166,8 @@ private:
             const Section& p = sections_[i];
             const Section& q = sections_[i + 1];
             for (float side : {-1.0f, 1.0f}) {
-                const float outerP = (p.halfWidth + o_.kerbWidth) * side, outerQ = (q.halfWidth + o_.kerbWidth) * side;
+                const float outerP = (p.halfWidth + o_.kerbWidth) * side,
+                            outerQ = (q.halfWidth + o_.kerbWidth) * side;
                 const float innerP = outerP - t * side, innerQ = outerQ - t * side;
                 const Vector3 outwards = p.s.right * side;
                 out_.Quad(RoadMeshBuilder::Barriers, p.At(innerP, h), q.At(innerQ, h), q.At(innerQ, top),
@@ -171,12 +178,13 @@ private:
                           p.At(outerP, h), outwards, kBarrierColor, V(p), V(q));
             }
         }
-        for (auto [index, outward] : {std::pair{a, -sections_[a].s.forward}, std::pair{b, sections_[b].s.forward}}) {
+        for (auto [index, outward] :
+             {std::pair{a, -sections_[a].s.forward}, std::pair{b, sections_[b].s.forward}}) {
             const Section& s = sections_[index];
             for (float side : {-1.0f, 1.0f}) {
                 const float outer = (s.halfWidth + o_.kerbWidth) * side, inner = outer - t * side;
-                out_.Quad(RoadMeshBuilder::Barriers, s.At(inner, h), s.At(inner, top), s.At(outer, top), s.At(outer, h),
-                          outward, kBarrierColor);
+                out_.Quad(RoadMeshBuilder::Barriers, s.At(inner, h), s.At(inner, top), s.At(outer, top),
+                          s.At(outer, h), outward, kBarrierColor);
             }
         }
     }
@@ -184,7 +192,8 @@ private:
     // --- ramps -----------------------------------------------------------------------------
     // A wedge on the road: its top rises linearly to the lip, where a vertical face drops back.
     void Ramp(const TrackRampData& ramp) {
-        const int steps = std::max(4, static_cast<int>(std::ceil(ramp.length / std::min(o_.sampleSpacing, 1.0f))));
+        const int steps =
+            std::max(4, static_cast<int>(std::ceil(ramp.length / std::min(o_.sampleSpacing, 1.0f))));
         auto sectionAt = [&](int j) {
             const float f = static_cast<float>(j) / static_cast<float>(steps);
             return std::pair{line_.At(ramp.along + ramp.length * f), ramp.height * f};
@@ -193,16 +202,18 @@ private:
         for (int j = 0; j < steps; ++j) {
             const auto [p, hp] = sectionAt(j);
             const auto [q, hq] = sectionAt(j + 1);
-            auto at = [](const Sample& s, float across, float height) { return s.position + s.right * across + s.up * height; };
+            auto at = [](const Sample& s, float across, float height) {
+                return s.position + s.right * across + s.up * height;
+            };
             const float v0 = p.distance / o_.uvMetresPerRepeat, v1 = q.distance / o_.uvMetresPerRepeat;
             const Vector3 topNormal = Math::Normalize(p.up * ramp.length - p.forward * ramp.height);
-            out_.Quad(RoadMeshBuilder::Ramps, at(p, l, hp), at(q, l, hq), at(q, r, hq), at(p, r, hp), topNormal, kRampColor,
-                      v0, v1);
+            out_.Quad(RoadMeshBuilder::Ramps, at(p, l, hp), at(q, l, hq), at(q, r, hq), at(p, r, hp),
+                      topNormal, kRampColor, v0, v1);
             if (j > 0) {
-                out_.Quad(RoadMeshBuilder::Ramps, at(p, l, 0), at(q, l, 0), at(q, l, hq), at(p, l, hp), -p.right,
-                          kRampColor, v0, v1);
-                out_.Quad(RoadMeshBuilder::Ramps, at(p, r, 0), at(q, r, 0), at(q, r, hq), at(p, r, hp), p.right,
-                          kRampColor, v0, v1);
+                out_.Quad(RoadMeshBuilder::Ramps, at(p, l, 0), at(q, l, 0), at(q, l, hq), at(p, l, hp),
+                          -p.right, kRampColor, v0, v1);
+                out_.Quad(RoadMeshBuilder::Ramps, at(p, r, 0), at(q, r, 0), at(q, r, hq), at(p, r, hp),
+                          p.right, kRampColor, v0, v1);
             } else {
                 // The first slice starts at zero height: its sides are triangles.
                 SideTriangle(at(p, l, 0), at(q, l, 0), at(q, l, hq), -p.right);
@@ -211,7 +222,8 @@ private:
         }
         const auto [lip, height] = sectionAt(steps);
         auto at = [&](float across, float h) { return lip.position + lip.right * across + lip.up * h; };
-        out_.Quad(RoadMeshBuilder::Ramps, at(l, 0), at(l, height), at(r, height), at(r, 0), lip.forward, kRampColor);
+        out_.Quad(RoadMeshBuilder::Ramps, at(l, 0), at(l, height), at(r, height), at(r, 0), lip.forward,
+                  kRampColor);
     }
 
     void SideTriangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& outward) {
@@ -249,7 +261,8 @@ std::vector<float> RoadMeshBuilder::RoadHalfWidths(const TrackData& track, const
     for (size_t i = 1; i < width.size(); ++i)
         width[i] = std::max(width[i], width[i - 1] - slope * (samples[i].distance - samples[i - 1].distance));
     for (size_t i = width.size(); i-- > 1;)
-        width[i - 1] = std::max(width[i - 1], width[i] - slope * (samples[i].distance - samples[i - 1].distance));
+        width[i - 1] =
+            std::max(width[i - 1], width[i] - slope * (samples[i].distance - samples[i - 1].distance));
     return width;
 }
 

@@ -17,8 +17,8 @@ struct RoadMeshOptions {
     float uvMetresPerRepeat = 8.0f;  // one lane-marking texture repeat
     float kerbWidth = 0.8f;
     float kerbHeight = 0.1f;
-    float kerbStripeLength = 4.0f;   // red and white bands
-    float skirtDepth = 1.5f;         // thickness of the road slab below the surface
+    float kerbStripeLength = 4.0f;  // red and white bands
+    float skirtDepth = 1.5f;        // thickness of the road slab below the surface
     float barrierHeight = 1.0f;
     float barrierThickness = 0.4f;
     // How fast the drawn width changes where the band's half-width steps at an anchor, in metres
@@ -35,7 +35,8 @@ public:
 
     // The drawn half-width at every sample of `line`: at least the band cars use there (at an
     // anchor, the wider of the two stretches meeting there), with linear tapers between bands.
-    static std::vector<float> RoadHalfWidths(const TrackData& track, const TrackCenterLine& line, float taperSlope);
+    static std::vector<float> RoadHalfWidths(const TrackData& track, const TrackCenterLine& line,
+                                             float taperSlope);
 };
 
 }  // namespace TorvaneArcadeRacing::Content

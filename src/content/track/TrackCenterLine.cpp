@@ -92,7 +92,8 @@ TrackCenterLine::Sample TrackCenterLine::At(float distance) const {
     s.position = Math::LerpUnclamped(a.position, b.position, f);
     s.distance = distance;
     s.t = a.segment == b.segment ? a.t + (b.t - a.t) * f : a.t;
-    OrthonormaliseFrame(Math::LerpUnclamped(a.forward, b.forward, f), Math::LerpUnclamped(a.up, b.up, f), a.right, s);
+    OrthonormaliseFrame(Math::LerpUnclamped(a.forward, b.forward, f), Math::LerpUnclamped(a.up, b.up, f),
+                        a.right, s);
     return s;
 }
 

@@ -25,7 +25,8 @@ public:
     };
 
     // `spacing` is the target arc length between samples, in metres.
-    explicit TrackCenterLine(const std::vector<Gameplay::Spline::SplinePointData>& anchors, float spacing = 1.0f);
+    explicit TrackCenterLine(const std::vector<Gameplay::Spline::SplinePointData>& anchors,
+                             float spacing = 1.0f);
 
     const std::vector<Sample>& samples() const { return samples_; }
     float length() const { return samples_.empty() ? 0.0f : samples_.back().distance; }
@@ -42,8 +43,9 @@ public:
                                          const Engine::Vector3& p2, const Engine::Vector3& p3);
 
 private:
-    void SampleSegment(const Gameplay::Spline::SplinePointData& from, const Gameplay::Spline::SplinePointData& to,
-                       int segment, float spacing, bool includeEnd);
+    void SampleSegment(const Gameplay::Spline::SplinePointData& from,
+                       const Gameplay::Spline::SplinePointData& to, int segment, float spacing,
+                       bool includeEnd);
     void Append(Sample sample);
 
     std::vector<Sample> samples_;

@@ -35,7 +35,8 @@ struct RawAnchor {
 // Reads one file's JSON tree, recording every problem with the field it concerns.
 class TrackParser {
 public:
-    TrackParser(std::string_view source, std::vector<std::string>& errors) : source_(source), errors_(errors) {}
+    TrackParser(std::string_view source, std::vector<std::string>& errors)
+        : source_(source), errors_(errors) {}
 
     std::optional<TrackData> Parse(const json& root) {
         if (!root.is_object()) {
@@ -51,7 +52,8 @@ public:
         line_ = &line;
         ReadPlacementList(root, "checkpoints", track.checkpoints, 1, 0);
         ReadPlacementList(root, "startSlots", track.startSlots, TrackData::kSlotCount, TrackData::kSlotCount);
-        ReadPlacementList(root, "parkingSlots", track.parkingSlots, TrackData::kSlotCount, TrackData::kSlotCount);
+        ReadPlacementList(root, "parkingSlots", track.parkingSlots, TrackData::kSlotCount,
+                          TrackData::kSlotCount);
         ReadFinishLine(root, track);
         ReadRamps(root, track);
         line_ = nullptr;
@@ -86,8 +88,8 @@ private:
         return true;
     }
     // Optional number: keeps `out` (the default) when the key is absent.
-    bool ReadOptionalNumber(const json& parent, const char* key, const std::string& path, float& out, float lo,
-                            float hi) {
+    bool ReadOptionalNumber(const json& parent, const char* key, const std::string& path, float& out,
+                            float lo, float hi) {
         if (!parent.contains(key)) return true;
         return ReadNumber(parent[key], path + "." + key, out, lo, hi);
     }
@@ -100,7 +102,8 @@ private:
         out = parent[key].get<bool>();
         return true;
     }
-    bool ReadVector(const json& value, const std::string& path, Vector3& out, float limit = kCoordinateLimit) {
+    bool ReadVector(const json& value, const std::string& path, Vector3& out,
+                    float limit = kCoordinateLimit) {
         if (!value.is_array() || value.size() != 3) {
             Error(path, "expected an array of three numbers [x, y, z]");
             return false;
@@ -132,7 +135,8 @@ private:
         std::vector<RawAnchor> raw(list.size());
         track.anchors.resize(list.size());
         bool ok = true;
-        for (size_t i = 0; i < list.size(); ++i) ok = ReadAnchor(list[i], i, defaultHalfWidth, raw[i], track.anchors[i]) && ok;
+        for (size_t i = 0; i < list.size(); ++i)
+            ok = ReadAnchor(list[i], i, defaultHalfWidth, raw[i], track.anchors[i]) && ok;
         if (!ok) return false;
         for (size_t i = 1; i < raw.size(); ++i) {
             if (Math::Distance(raw[i].position, raw[i - 1].position) < kMinAnchorSpacing) {
@@ -148,7 +152,8 @@ private:
 
     static std::string AnchorPath(size_t i) { return "anchors[" + std::to_string(i) + "]"; }
 
-    bool ReadAnchor(const json& value, size_t i, float defaultHalfWidth, RawAnchor& raw, TrackAnchorData& anchor) {
+    bool ReadAnchor(const json& value, size_t i, float defaultHalfWidth, RawAnchor& raw,
+                    TrackAnchorData& anchor) {
         const std::string path = AnchorPath(i);
         if (!value.is_object()) {
             Error(path, "expected an object");
@@ -193,8 +198,10 @@ private:
             const Vector3 prev = raw[i == 0 ? 0 : i - 1].position;
             const Vector3 next = raw[i + 1 < n ? i + 1 : i].position;
             const Vector3 through = Math::Normalize(next - prev);
-            Vector3 out = raw[i].out.value_or(raw[i].in ? -*raw[i].in : through * (Math::Distance(p, next) / 3.0f));
-            Vector3 in = raw[i].in.value_or(raw[i].out ? -*raw[i].out : -through * (Math::Distance(p, prev) / 3.0f));
+            Vector3 out =
+                raw[i].out.value_or(raw[i].in ? -*raw[i].in : through * (Math::Distance(p, next) / 3.0f));
+            Vector3 in =
+                raw[i].in.value_or(raw[i].out ? -*raw[i].out : -through * (Math::Distance(p, prev) / 3.0f));
             SplinePointData& s = anchors[i].spline;
             s.forwardPoint = Placement::At(p + out);
             s.backwardPoint = Placement::At(p + in);
@@ -223,8 +230,9 @@ private:
         }
         const bool hasPosition = value.contains("position"), hasAlong = value.contains("along");
         if (hasPosition == hasAlong) {
-            Error(path, hasPosition ? "give either \"position\" or \"along\", not both"
-                                    : "missing \"position\" (world placement) or \"along\" (metres along the track)");
+            Error(path, hasPosition
+                            ? "give either \"position\" or \"along\", not both"
+                            : "missing \"position\" (world placement) or \"along\" (metres along the track)");
             return std::nullopt;
         }
         return hasPosition ? ReadWorldPlacement(value, path) : ReadTrackPlacement(value, path);
@@ -234,7 +242,8 @@ private:
         Placement p;
         Vector3 euler{0.0f};
         bool ok = ReadVector(value["position"], path + ".position", p.position);
-        if (value.contains("rotation")) ok = ReadVector(value["rotation"], path + ".rotation", euler, 3600.0f) && ok;
+        if (value.contains("rotation"))
+            ok = ReadVector(value["rotation"], path + ".rotation", euler, 3600.0f) && ok;
         if (!ok) return std::nullopt;
         p.rotation = Math::Euler(euler);
         return p;
@@ -258,7 +267,8 @@ private:
         }
         const json& list = root[key];
         if (exactCount != 0 && list.size() != exactCount) {
-            Error(key, "expected exactly " + std::to_string(exactCount) + " entries, found " + std::to_string(list.size()));
+            Error(key, "expected exactly " + std::to_string(exactCount) + " entries, found " +
+                           std::to_string(list.size()));
             return;
         }
         if (list.size() < minCount) {
@@ -266,7 +276,8 @@ private:
             return;
         }
         for (size_t i = 0; i < list.size(); ++i)
-            if (auto p = ReadPlacement(list[i], std::string(key) + "[" + std::to_string(i) + "]")) out.push_back(*p);
+            if (auto p = ReadPlacement(list[i], std::string(key) + "[" + std::to_string(i) + "]"))
+                out.push_back(*p);
     }
 
     void ReadFinishLine(const json& root, TrackData& track) {
@@ -278,7 +289,8 @@ private:
         auto placement = ReadPlacement(finish, "finishLine");
         if (!placement) return;
         track.finishLine = *placement;
-        if (finish.contains("size")) ReadVector(finish["size"], "finishLine.size", track.finishLineSize, 1000.0f);
+        if (finish.contains("size"))
+            ReadVector(finish["size"], "finishLine.size", track.finishLineSize, 1000.0f);
         for (int i = 0; i < 3; ++i)
             if (!(track.finishLineSize[i] > 0.0f)) Error("finishLine.size", "every side must be positive");
         DefaultFinishCamera(track);
@@ -288,8 +300,9 @@ private:
             Error("finishCamera", "expected an object");
             return;
         }
-        const std::pair<const char*, Placement*> points[] = {
-            {"distanceChecker", &track.distanceChecker}, {"camStartPos", &track.camStartPos}, {"camEndPos", &track.camEndPos}};
+        const std::pair<const char*, Placement*> points[] = {{"distanceChecker", &track.distanceChecker},
+                                                             {"camStartPos", &track.camStartPos},
+                                                             {"camEndPos", &track.camEndPos}};
         for (auto [key, target] : points)
             if (camera.contains(key))
                 if (auto p = ReadPlacement(camera[key], std::string("finishCamera.") + key)) *target = *p;
@@ -361,7 +374,8 @@ std::vector<SplinePointData> TrackData::SplinePointDatas() const {
 
 float TrackData::BandHalfWidth(int segment) const {
     if (anchors.empty()) return 0.0f;
-    const size_t ahead = static_cast<size_t>(std::clamp(segment + 1, 0, static_cast<int>(anchors.size()) - 1));
+    const size_t ahead =
+        static_cast<size_t>(std::clamp(segment + 1, 0, static_cast<int>(anchors.size()) - 1));
     return anchors[ahead].spline.offsetDistance;
 }
 
@@ -382,7 +396,8 @@ TrackLoadResult ParseTrackData(std::string_view jsonText, std::string_view sourc
         result.track.reset();
         result.errors.push_back(std::string(sourceName) + ": " + e.what());
     }
-    if (!result.track && result.errors.empty()) result.errors.push_back(std::string(sourceName) + ": unreadable track");
+    if (!result.track && result.errors.empty())
+        result.errors.push_back(std::string(sourceName) + ": unreadable track");
     for (const auto& e : result.errors) Engine::Log::Error("Track data: " + e);
     return result;
 }

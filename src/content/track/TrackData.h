@@ -30,7 +30,7 @@ struct TrackAnchorData {
 
 // A kicker on the road: a wedge rising from the surface to `height` over `length` metres.
 struct TrackRampData {
-    float along = 0.0f;   // where it begins, metres along the centre line
+    float along = 0.0f;  // where it begins, metres along the centre line
     float length = 10.0f;
     float height = 2.0f;
     float halfWidth = 4.0f;

@@ -1,7 +1,5 @@
 #include "gameplay/spline/SplineController.h"
 
-// ReferenceHolder.h uses Engine::EventSubscription without including its header.
-#include "platform/core/Event.h"
 #include "core/ReferenceHolder.h"
 
 #include <algorithm>
@@ -51,7 +49,8 @@ void SplineController::SampleSegment(const SplinePointData& from, const SplinePo
     // Capped so that a segment hundreds of kilometres long cannot stall the build.
     const float step = std::max(1.0f / (Engine::Math::Distance(p0, p3) / splineDivider), kMinimumStep);
     do {
-        AppendIfFarEnough(CalculateBezierCurvePoint(t, p0, from.forwardPoint.position, p3, to.backwardPoint.position));
+        AppendIfFarEnough(
+            CalculateBezierCurvePoint(t, p0, from.forwardPoint.position, p3, to.backwardPoint.position));
         t += step;
     } while (t <= 1.0f);
 }
@@ -61,17 +60,19 @@ void SplineController::AppendIfFarEnough(const Vector3& sample) {
         splineMiniPoints_.push_back(sample);
 }
 
-Vector3 SplineController::CalculateBezierCurvePoint(float t, const Vector3& startPoint, const Vector3& startControlPoint,
-                                                    const Vector3& endPoint, const Vector3& endControlPoint) {
+Vector3 SplineController::CalculateBezierCurvePoint(float t, const Vector3& startPoint,
+                                                    const Vector3& startControlPoint, const Vector3& endPoint,
+                                                    const Vector3& endControlPoint) {
     const float u = 1.0f - t;
-    return u * u * u * startPoint + 3.0f * u * u * t * startControlPoint + 3.0f * u * t * t * endControlPoint +
-           t * t * t * endPoint;
+    return u * u * u * startPoint + 3.0f * u * u * t * startControlPoint +
+           3.0f * u * t * t * endControlPoint + t * t * t * endPoint;
 }
 
 void SplineController::RebuildPrefixLengths() {
     prefixLengths_.assign(splineMiniPoints_.size(), 0.0f);
     for (size_t k = 1; k < splineMiniPoints_.size(); ++k)
-        prefixLengths_[k] = prefixLengths_[k - 1] + Engine::Math::Distance(splineMiniPoints_[k - 1], splineMiniPoints_[k]);
+        prefixLengths_[k] =
+            prefixLengths_[k - 1] + Engine::Math::Distance(splineMiniPoints_[k - 1], splineMiniPoints_[k]);
 }
 
 float SplineController::FindTrackDistance(int pointsCount) const {

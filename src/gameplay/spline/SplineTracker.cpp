@@ -1,7 +1,7 @@
 #include "gameplay/spline/SplineTracker.h"
 
 #include "core/GameplayManager.h"
-#include "core/ReferenceHolder.h"  // after GameplayManager.h, which brings Engine::EventSubscription
+#include "core/ReferenceHolder.h"
 #include "platform/log/Log.h"
 
 #include <cfloat>
@@ -50,11 +50,14 @@ void SplineTracker::TakeSplineReferences() {
     if (holder && holder->splineController) mySplineController_ = holder->splineController;
 }
 
-void SplineTracker::SetSplineController(SplineController* spline) { mySplineController_ = spline; }
+void SplineTracker::SetSplineController(SplineController* spline) {
+    mySplineController_ = spline;
+}
 
 void SplineTracker::Start() {
     for (const auto& component : gameObject().components()) {
-        if (auto* car = dynamic_cast<const ITrackedCar*>(component.get()); car && Engine::GameObject::IsLive(component.get())) {
+        if (auto* car = dynamic_cast<const ITrackedCar*>(component.get());
+            car && Engine::GameObject::IsLive(component.get())) {
             sphereControllerComponent_ = component.get();
             sphereController_ = car;
             break;
@@ -100,7 +103,8 @@ bool SplineTracker::ShouldTrackThisFrame() const {
     return car && car->TrackedPlayerType() == PlayerType::Bot && !IsHaltedState(car->TrackedBotStatus());
 }
 
-bool SplineTracker::HasPassedTargetPoint(const Vector3& car, const Vector3& target, const Vector3& nextTarget) {
+bool SplineTracker::HasPassedTargetPoint(const Vector3& car, const Vector3& target,
+                                         const Vector3& nextTarget) {
     return Engine::Math::Dot(car - target, nextTarget - target) > 0.0f;
 }
 
@@ -131,7 +135,9 @@ void SplineTracker::AdvanceSplineIndex() {
     if (count == 0) return;
     const Vector3 car = transform().position();
     int32_t j = nextSplineIndex_;
-    while (j < count && HasPassedTargetPoint(car, anchors[j].point.position, anchors[(j + 1) % count].point.position)) ++j;
+    while (j < count &&
+           HasPassedTargetPoint(car, anchors[j].point.position, anchors[(j + 1) % count].point.position))
+        ++j;
     if (j < count) nextSplineIndex_ = j;
 }
 
@@ -155,7 +161,8 @@ void SplineTracker::FindForwards() {
     previousPointForward_ = DirectionBetween(points[previousPointIndex_], points[currentPointIndex_]);
     currentPointForward_ = DirectionBetween(points[currentPointIndex_], points[nextPointIndex_]);
     nextPointForward_ = DirectionBetween(points[nextPointIndex_], points[nextToNextPointIndex_]);
-    camTargetForward_ = DirectionBetween(points[nextToNextPointIndex_], points[(nextToNextPointIndex_ + 1) % count]);
+    camTargetForward_ =
+        DirectionBetween(points[nextToNextPointIndex_], points[(nextToNextPointIndex_ + 1) % count]);
 }
 
 void SplineTracker::FindCheckpointIndexes() {
@@ -165,7 +172,8 @@ void SplineTracker::FindCheckpointIndexes() {
     // A track without checkpoints has nowhere to recover to; the safe indices stay at the start.
     if (count == 0 || nextCheckpointIndex_ >= count) return;
     const Placement& checkpoint = list[nextCheckpointIndex_];
-    if (!HasPassedTargetPoint(transform().position(), checkpoint.position, checkpoint.position + checkpoint.forward()))
+    if (!HasPassedTargetPoint(transform().position(), checkpoint.position,
+                              checkpoint.position + checkpoint.forward()))
         return;
     currentSafeMiniPointIndex_ = previousPointIndex_;
     currentSafeSplinePointIndex_ = nextSplineIndex_;
@@ -191,13 +199,15 @@ void SplineTracker::FindCurrentDistance() {
     float progress = 0.0f;
     const float sqrLength = Engine::Math::Dot(previousPointForward_, previousPointForward_);
     if (sqrLength >= FLT_MIN) {
-        const Vector3 projection = previousPointForward_ * (Engine::Math::Dot(beyondPrevious, previousPointForward_) / sqrLength);
+        const Vector3 projection =
+            previousPointForward_ * (Engine::Math::Dot(beyondPrevious, previousPointForward_) / sqrLength);
         progress = Engine::Math::Magnitude(projection);
     }
     currentDistanceCovered_ = spline->FindTrackDistance(previousPointIndex_ + 1) + progress;
 
     const float total = spline->TotalTrackDistance();
-    currentDistancePercentage_ = total > 0.0f ? Engine::Math::Clamp(currentDistanceCovered_ / total, 0.0f, 1.0f) : 0.0f;
+    currentDistancePercentage_ =
+        total > 0.0f ? Engine::Math::Clamp(currentDistanceCovered_ / total, 0.0f, 1.0f) : 0.0f;
 
     WriteSessionOutputs();
 }
@@ -221,7 +231,8 @@ void SplineTracker::WriteSessionOutputs() const {
         session->playersDistanceCovered[static_cast<size_t>(slot)] = currentDistanceCovered_;
     } else if (!warnedBadSlot_) {
         warnedBadSlot_ = true;
-        Engine::Log::Warning("SplineTracker on '" + gameObject().name() + "': start slot " + std::to_string(slot) +
+        Engine::Log::Warning("SplineTracker on '" + gameObject().name() + "': start slot " +
+                             std::to_string(slot) +
                              " has no entry in the session's distance list; its distance is not recorded");
     }
 

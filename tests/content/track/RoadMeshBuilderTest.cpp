@@ -36,7 +36,8 @@ TrackData StraightTrack(float length, float halfWidth) {
 }
 
 Vector3 FaceNormal(const MeshData& m, const std::vector<uint32_t>& list, size_t i) {
-    return Math::Cross(m.positions[list[i + 1]] - m.positions[list[i]], m.positions[list[i + 2]] - m.positions[list[i]]);
+    return Math::Cross(m.positions[list[i + 1]] - m.positions[list[i]],
+                       m.positions[list[i + 2]] - m.positions[list[i]]);
 }
 
 // Every stream has one entry per vertex, every index is in range, nothing is NaN, and every
@@ -46,13 +47,15 @@ void ExpectWellFormed(const MeshData& m) {
     ASSERT_EQ(m.uvs.size(), m.vertexCount());
     ASSERT_EQ(m.colors.size(), m.vertexCount());
     ASSERT_EQ(m.submeshes.size(), size_t(RoadMeshBuilder::SubmeshCount));
-    for (const auto& p : m.positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    for (const auto& p : m.positions)
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     for (size_t s = 0; s < m.submeshes.size(); ++s) {
         const auto& list = m.submeshes[s];
         ASSERT_EQ(list.size() % 3, 0u);
         for (uint32_t index : list) ASSERT_LT(index, m.vertexCount());
         for (size_t i = 0; i < list.size(); i += 3)
-            ASSERT_GT(Math::Dot(FaceNormal(m, list, i), m.normals[list[i]]), 0.0f) << "submesh " << s << " triangle " << i / 3;
+            ASSERT_GT(Math::Dot(FaceNormal(m, list, i), m.normals[list[i]]), 0.0f)
+                << "submesh " << s << " triangle " << i / 3;
     }
 }
 
@@ -84,13 +87,15 @@ TEST(RoadMeshBuilderTest, AStraightRoadIsAStripOfTheBandsWidthFacingUp) {
 // Volume enclosed by the triangles of the given submeshes, seen from `origin`; positive when every
 // face winds outwards. A face lying in a plane through `origin` adds nothing, so a solid left open
 // on such a plane (a ramp on the road) still measures right.
-float SignedVolume(const MeshData& m, std::initializer_list<int> submeshes, const Vector3& origin = Vector3(0.0f)) {
+float SignedVolume(const MeshData& m, std::initializer_list<int> submeshes,
+                   const Vector3& origin = Vector3(0.0f)) {
     double volume = 0.0;
     for (int s : submeshes) {
         const auto& list = m.submeshes[static_cast<size_t>(s)];
         for (size_t i = 0; i < list.size(); i += 3)
-            volume += Math::Dot(m.positions[list[i]] - origin,
-                                Math::Cross(m.positions[list[i + 1]] - origin, m.positions[list[i + 2]] - origin));
+            volume +=
+                Math::Dot(m.positions[list[i]] - origin,
+                          Math::Cross(m.positions[list[i + 1]] - origin, m.positions[list[i + 2]] - origin));
     }
     return static_cast<float>(volume / 6.0);
 }
@@ -114,13 +119,18 @@ TEST(RoadMeshBuilderTest, DrawnWidthCoversTheBandAndTapersAheadOfAWiderStretch) 
     const TrackData track = Fixture();  // band 6 up to anchor 1 (z 40), then 10
     const TrackCenterLine line(track.SplinePointDatas(), 1.0f);
     const auto widths = RoadMeshBuilder::RoadHalfWidths(track, line, 0.2f);
-    struct Case { float z; float expected; };
-    for (const Case c : {Case{10, 6}, Case{20, 6}, Case{25, 7}, Case{30, 8}, Case{35, 9}, Case{40, 10}, Case{60, 10}}) {
+    struct Case {
+        float z;
+        float expected;
+    };
+    for (const Case c :
+         {Case{10, 6}, Case{20, 6}, Case{25, 7}, Case{30, 8}, Case{35, 9}, Case{40, 10}, Case{60, 10}}) {
         size_t i = 0;
         while (line.samples()[i].position.z < c.z - 1e-3f) ++i;
         EXPECT_NEAR(widths[i], c.expected, 1e-3f) << "z " << c.z;
     }
-    for (size_t i = 0; i < widths.size(); ++i) EXPECT_GE(widths[i], track.BandHalfWidth(line.samples()[i].segment));
+    for (size_t i = 0; i < widths.size(); ++i)
+        EXPECT_GE(widths[i], track.BandHalfWidth(line.samples()[i].segment));
 }
 
 TEST(RoadMeshBuilderTest, GapsHaveNoRoadBarriersAndRampsSitWhereMarked) {
@@ -130,7 +140,9 @@ TEST(RoadMeshBuilderTest, GapsHaveNoRoadBarriersAndRampsSitWhereMarked) {
     for (int s : {RoadMeshBuilder::Surface, RoadMeshBuilder::Kerbs}) {
         const auto& list = mesh.submeshes[static_cast<size_t>(s)];
         for (size_t i = 0; i < list.size(); i += 3) {
-            const float z = (mesh.positions[list[i]].z + mesh.positions[list[i + 1]].z + mesh.positions[list[i + 2]].z) / 3.0f;
+            const float z =
+                (mesh.positions[list[i]].z + mesh.positions[list[i + 1]].z + mesh.positions[list[i + 2]].z) /
+                3.0f;
             EXPECT_FALSE(z > 80.5f && z < 99.5f) << "road in the gap at z " << z;
         }
     }
@@ -160,7 +172,8 @@ TEST(RoadMeshBuilderTest, TheShippedTrackBuildsAWellFormedRoad) {
     const auto& surface = mesh.submeshes[RoadMeshBuilder::Surface];
     ASSERT_FALSE(surface.empty());
     // Banked and sloped, but never steeper than 60 degrees where the cars drive.
-    for (size_t i = 0; i < surface.size(); i += 3) EXPECT_GT(Math::Normalize(FaceNormal(mesh, surface, i)).y, 0.5f);
+    for (size_t i = 0; i < surface.size(); i += 3)
+        EXPECT_GT(Math::Normalize(FaceNormal(mesh, surface, i)).y, 0.5f);
     EXPECT_FALSE(mesh.submeshes[RoadMeshBuilder::Ramps].empty());
     EXPECT_FALSE(mesh.submeshes[RoadMeshBuilder::Barriers].empty());
     EXPECT_LT(mesh.vertexCount(), 200000u);

@@ -80,7 +80,8 @@ TEST_F(TestTrackTest, PlacementsAreInDrivingOrderAndFaceTheRoad) {
     }
     const auto& anchors = track.SplinePointDatas();
     for (const auto& slot : track.startSlots) {
-        EXPECT_TRUE(SplineTracker::HasPassedTargetPoint(slot.position, anchors[0].point.position, anchors[1].point.position));
+        EXPECT_TRUE(SplineTracker::HasPassedTargetPoint(slot.position, anchors[0].point.position,
+                                                        anchors[1].point.position));
         EXPECT_LT(AlongOf(slot.position), AlongOf(track.checkpoints.front().position));
         EXPECT_LE(std::fabs(Math::Dot(slot.position - line->At(AlongOf(slot.position)).position,
                                       line->At(AlongOf(slot.position)).right)),
@@ -91,8 +92,8 @@ TEST_F(TestTrackTest, PlacementsAreInDrivingOrderAndFaceTheRoad) {
 TEST_F(TestTrackTest, ACarDrivenDownTheCentreLineIsTrackedToTheEnd) {
     Engine::VirtualClock clock;
     Engine::Runtime rt(clock);
-    auto* spline = Engine::GameObject::Create("Track")->AddComponent<SplineController>(track.SplinePointDatas(),
-                                                                                         track.checkpoints);
+    auto* spline = Engine::GameObject::Create("Track")->AddComponent<SplineController>(
+        track.SplinePointDatas(), track.checkpoints);
     EXPECT_GT(spline->TotalTrackDistance(), 1000.0f);
     auto* go = Engine::GameObject::Create("Car");
     go->AddComponent<SplineTest::FakeCar>();
@@ -103,7 +104,8 @@ TEST_F(TestTrackTest, ACarDrivenDownTheCentreLineIsTrackedToTheEnd) {
     const float finish = AlongOf(track.finishLine.position);
     float lastDistance = 0.0f, worstLateral = 0.0f, percentAtFinish = -1.0f;
     int lastCheckpoint = 0;
-    for (float along = AlongOf(track.startSlots.back().position); along < line->length() - 120.0f; along += 2.0f) {
+    for (float along = AlongOf(track.startSlots.back().position); along < line->length() - 120.0f;
+         along += 2.0f) {
         const auto s = line->At(along);
         go->transform().SetPositionAndRotation(s.position, Math::LookRotation(s.forward, s.up));
         rt.StepFrame(1.0 / 60.0);

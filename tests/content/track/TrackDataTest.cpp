@@ -84,7 +84,8 @@ TEST_P(TrackDataBrokenTest, IsRejectedWithAMessageNamingTheField) {
     EXPECT_FALSE(result.ok());
     ASSERT_FALSE(result.errors.empty());
     bool found = false;
-    for (const auto& e : result.errors) found = found || e.find(GetParam().expectedInMessage) != std::string::npos;
+    for (const auto& e : result.errors)
+        found = found || e.find(GetParam().expectedInMessage) != std::string::npos;
     EXPECT_TRUE(found) << "first error: " << result.errors.front();
     EXPECT_NE(log.find("broken.json"), std::string::npos) << "errors are logged";
 }
@@ -93,27 +94,61 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TrackDataBrokenTest,
     ::testing::Values(
         BrokenCase{"NoAnchors", [](json& j) { j.erase("anchors"); }, "anchors: missing"},
-        BrokenCase{"OneAnchor", [](json& j) { j["anchors"] = json::array({j["anchors"][0]}); }, "at least two anchors"},
-        BrokenCase{"AnchorWithoutPosition", [](json& j) { j["anchors"][2].erase("position"); }, "anchors[2].position: missing"},
-        BrokenCase{"PositionNotANumber", [](json& j) { j["anchors"][1]["position"][1] = "high"; }, "anchors[1].position[1]: expected a number"},
-        BrokenCase{"PositionTooShort", [](json& j) { j["anchors"][1]["position"] = {1, 2}; }, "three numbers"},
-        BrokenCase{"InfiniteCoordinate", [](json& j) { j["anchors"][1]["position"][0] = 1e300; }, "anchors[1].position[0]: must lie in"},
-        BrokenCase{"CoincidentAnchors", [](json& j) { j["anchors"][2]["position"] = {0, 0, 40.1}; }, "coincides with anchors[1]"},
-        BrokenCase{"ZeroHalfWidth", [](json& j) { j["anchors"][0]["halfWidth"] = 0; }, "anchors[0].halfWidth"},
-        BrokenCase{"FlagNotABool", [](json& j) { j["anchors"][3]["fromAir"] = 1; }, "anchors[3].fromAir: expected true or false"},
-        BrokenCase{"GapBeforeFirstAnchor", [](json& j) { j["anchors"][0]["gap"] = true; }, "no stretch leads"},
-        BrokenCase{"NoCheckpoints", [](json& j) { j["checkpoints"] = json::array(); }, "checkpoints: expected at least 1"},
-        BrokenCase{"FiveStartSlots", [](json& j) { j["startSlots"].erase(5); }, "startSlots: expected exactly 6 entries, found 5"},
-        BrokenCase{"SevenParkingSlots", [](json& j) { j["parkingSlots"].push_back(j["parkingSlots"][0]); }, "parkingSlots: expected exactly 6"},
-        BrokenCase{"SlotBeyondTheEnd", [](json& j) { j["startSlots"][2]["along"] = 5000; }, "startSlots[2].along: must lie in"},
-        BrokenCase{"PlacementWithBoth", [](json& j) { j["checkpoints"][0]["position"] = {0, 0, 1}; }, "not both"},
-        BrokenCase{"PlacementWithNeither", [](json& j) { j["checkpoints"][0] = json::object(); }, "checkpoints[0]: missing"},
+        BrokenCase{"OneAnchor", [](json& j) { j["anchors"] = json::array({j["anchors"][0]}); },
+                   "at least two anchors"},
+        BrokenCase{"AnchorWithoutPosition", [](json& j) { j["anchors"][2].erase("position"); },
+                   "anchors[2].position: missing"},
+        BrokenCase{"PositionNotANumber", [](json& j) { j["anchors"][1]["position"][1] = "high"; },
+                   "anchors[1].position[1]: expected a number"},
+        BrokenCase{"PositionTooShort",
+                   [](json& j) {
+                       j["anchors"][1]["position"] = {1, 2};
+                   },
+                   "three numbers"},
+        BrokenCase{"InfiniteCoordinate", [](json& j) { j["anchors"][1]["position"][0] = 1e300; },
+                   "anchors[1].position[0]: must lie in"},
+        BrokenCase{"CoincidentAnchors",
+                   [](json& j) {
+                       j["anchors"][2]["position"] = {0, 0, 40.1};
+                   },
+                   "coincides with anchors[1]"},
+        BrokenCase{"ZeroHalfWidth", [](json& j) { j["anchors"][0]["halfWidth"] = 0; },
+                   "anchors[0].halfWidth"},
+        BrokenCase{"FlagNotABool", [](json& j) { j["anchors"][3]["fromAir"] = 1; },
+                   "anchors[3].fromAir: expected true or false"},
+        BrokenCase{"GapBeforeFirstAnchor", [](json& j) { j["anchors"][0]["gap"] = true; },
+                   "no stretch leads"},
+        BrokenCase{"NoCheckpoints", [](json& j) { j["checkpoints"] = json::array(); },
+                   "checkpoints: expected at least 1"},
+        BrokenCase{"FiveStartSlots", [](json& j) { j["startSlots"].erase(5); },
+                   "startSlots: expected exactly 6 entries, found 5"},
+        BrokenCase{"SevenParkingSlots", [](json& j) { j["parkingSlots"].push_back(j["parkingSlots"][0]); },
+                   "parkingSlots: expected exactly 6"},
+        BrokenCase{"SlotBeyondTheEnd", [](json& j) { j["startSlots"][2]["along"] = 5000; },
+                   "startSlots[2].along: must lie in"},
+        BrokenCase{"PlacementWithBoth",
+                   [](json& j) {
+                       j["checkpoints"][0]["position"] = {0, 0, 1};
+                   },
+                   "not both"},
+        BrokenCase{"PlacementWithNeither", [](json& j) { j["checkpoints"][0] = json::object(); },
+                   "checkpoints[0]: missing"},
         BrokenCase{"NoFinishLine", [](json& j) { j.erase("finishLine"); }, "finishLine: missing"},
-        BrokenCase{"FinishLineFlat", [](json& j) { j["finishLine"]["size"] = {24, 0, 2}; }, "finishLine.size"},
-        BrokenCase{"RampOverTheGap", [](json& j) { j["ramps"][0]["along"] = 85; }, "ramps[0]: lies over a gap"},
-        BrokenCase{"RampPastTheEnd", [](json& j) { j["ramps"][0]["along"] = 138; }, "ramps[0]: runs past the end"},
+        BrokenCase{"FinishLineFlat",
+                   [](json& j) {
+                       j["finishLine"]["size"] = {24, 0, 2};
+                   },
+                   "finishLine.size"},
+        BrokenCase{"RampOverTheGap", [](json& j) { j["ramps"][0]["along"] = 85; },
+                   "ramps[0]: lies over a gap"},
+        BrokenCase{"RampPastTheEnd", [](json& j) { j["ramps"][0]["along"] = 138; },
+                   "ramps[0]: runs past the end"},
         BrokenCase{"WrongFormat", [](json& j) { j["format"] = 2; }, "unsupported format"},
-        BrokenCase{"NotAnObject", [](json& j) { j = json::array({1, 2}); }, "one JSON object"}),
+        BrokenCase{"NotAnObject",
+                   [](json& j) {
+                       j = json::array({1, 2});
+                   },
+                   "one JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrackDataTest, TextThatIsNotJsonIsRejected) {

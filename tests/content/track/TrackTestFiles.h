@@ -8,7 +8,9 @@
 
 namespace TrackTest {
 
-inline std::filesystem::path AssetsRoot() { return VX_SOURCE_ASSETS; }
+inline std::filesystem::path AssetsRoot() {
+    return VX_SOURCE_ASSETS;
+}
 inline std::filesystem::path FixturePath() {
     return AssetsRoot().parent_path() / "tests" / "content" / "track" / "fixtures" / "TinyTrack.json";
 }

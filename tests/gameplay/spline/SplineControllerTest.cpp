@@ -17,7 +17,7 @@ protected:
 
     SplineController* MakeSpline(std::vector<SplinePointData> anchors) {
         return Engine::GameObject::Create("Spline")->AddComponent<SplineController>(std::move(anchors),
-                                                                                     std::vector<Placement>{});
+                                                                                    std::vector<Placement>{});
     }
 };
 
@@ -88,8 +88,12 @@ TEST_F(SplineControllerTest, TrackDistanceIsThePrefixLengthOfThePolyline) {
     const auto* spline = MakeSpline(StraightAnchors({0, 24, 48}));  // points every 6 units, 0 .. 48
     const int count = static_cast<int>(spline->SplineMiniPoints().size());
     ASSERT_EQ(count, 9);
-    struct Case { int points; float expected; };
-    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{2, 6}, Case{5, 24}, Case{count, 48}, Case{count + 7, 48}})
+    struct Case {
+        int points;
+        float expected;
+    };
+    for (const Case c :
+         {Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{2, 6}, Case{5, 24}, Case{count, 48}, Case{count + 7, 48}})
         EXPECT_FLOAT_EQ(spline->FindTrackDistance(c.points), c.expected) << c.points << " points";
     EXPECT_FLOAT_EQ(spline->FindTrackDistance(count), spline->TotalTrackDistance());
 }
@@ -103,7 +107,8 @@ TEST_F(SplineControllerTest, CurvedLineLengthFollowsTheSamplesNotTheChord) {
     b.backwardPoint = Placement::At({r - k, 0, r});
     const auto* spline = MakeSpline({a, b});
     for (size_t i = 1; i < spline->SplineMiniPoints().size(); ++i) {
-        const float gap = Engine::Math::Distance(spline->SplineMiniPoints()[i - 1], spline->SplineMiniPoints()[i]);
+        const float gap =
+            Engine::Math::Distance(spline->SplineMiniPoints()[i - 1], spline->SplineMiniPoints()[i]);
         EXPECT_GT(gap, 4.0f);
         EXPECT_LT(gap, 7.0f);
     }

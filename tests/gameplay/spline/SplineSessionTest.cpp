@@ -1,11 +1,8 @@
-// Tests that need the live session objects. They build once the session's sources are in the
-// tree; until then the file compiles to nothing.
-#if __has_include("core/GameplayManager.cpp") && __has_include("core/ReferenceHolder.cpp")
-
+// The spline and the trackers with the live session objects: registration in the registry and
+// the distances written into the session.
 #include "SplineTestHelpers.h"
 
 #include "core/GameplayManager.h"
-#include "platform/core/Event.h"
 #include "core/ReferenceHolder.h"
 #include "gameplay/spline/SplineTracker.h"
 #include "platform/scene/Runtime.h"
@@ -106,5 +103,3 @@ TEST_F(SplineSessionTest, ASlotOutsideTheListIsNotWritten) {
 }
 
 }  // namespace
-
-#endif

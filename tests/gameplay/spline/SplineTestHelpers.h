@@ -37,12 +37,15 @@ inline std::vector<SplinePointData> StraightAnchors(const std::vector<float>& zs
 }
 
 // A checkpoint across the z axis, facing +z.
-inline Placement CheckpointAt(float z) { return Placement::At({0, 0, z}); }
+inline Placement CheckpointAt(float z) {
+    return Placement::At({0, 0, z});
+}
 
 // Stands in for the car's physics controller.
 class FakeCar : public Engine::Component, public ITrackedCar {
 public:
-    TorvaneArcadeRacing::Singletons::PlayerType playerType = TorvaneArcadeRacing::Singletons::PlayerType::Player;
+    TorvaneArcadeRacing::Singletons::PlayerType playerType =
+        TorvaneArcadeRacing::Singletons::PlayerType::Player;
     int32_t initialPosition = 5;
     TorvaneArcadeRacing::Singletons::RaceStatus botStatus = TorvaneArcadeRacing::Singletons::RaceStatus::Race;
 

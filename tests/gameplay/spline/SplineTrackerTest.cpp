@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         GameplayManager::raceStatus = RaceStatus::Race;
         spline = Engine::GameObject::Create("Spline")->AddComponent<SplineController>(
-            StraightAnchors({0, 24, 48, 72, 96}), std::vector<Placement>{CheckpointAt(10), CheckpointAt(20), CheckpointAt(30)});
+            StraightAnchors({0, 24, 48, 72, 96}),
+            std::vector<Placement>{CheckpointAt(10), CheckpointAt(20), CheckpointAt(30)});
         auto* go = Engine::GameObject::Create("Car");
         car = go->AddComponent<FakeCar>();
         tracker = go->AddComponent<SplineTracker>();
@@ -49,7 +50,10 @@ protected:
 };
 
 TEST(SplineTrackerPassedTest, PassedMeansStrictlyBeyondThePlaneOfTheTarget) {
-    struct Case { Vector3 car; bool passed; };
+    struct Case {
+        Vector3 car;
+        bool passed;
+    };
     const Vector3 target{0, 0, 10}, next{0, 0, 16};
     for (const Case c : {Case{{0, 0, 10}, false}, Case{{7, 3, 10}, false}, Case{{0, 0, 10.001f}, true},
                          Case{{-20, 5, 11}, true}, Case{{0, 0, 9.9f}, false}})
@@ -131,8 +135,12 @@ TEST_F(SplineTrackerTest, RecoveryCountsACheckpointCrossedOnTheWayIntoTheCrash) 
 TEST_F(SplineTrackerTest, LateralPositionUsesTheHalfWidthOfTheAnchorAhead) {
     // Anchor 1 (at z 24), the one ahead at z 15, is narrower than the rest.
     spline->splinePointDatas[1].offsetDistance = 4.0f;
-    struct Case { float x; float expected; };
-    for (const Case c : {Case{0, 0}, Case{2, 0.5f}, Case{-1, -0.25f}, Case{4, 1}, Case{30, 1}, Case{-30, -1}}) {
+    struct Case {
+        float x;
+        float expected;
+    };
+    for (const Case c :
+         {Case{0, 0}, Case{2, 0.5f}, Case{-1, -0.25f}, Case{4, 1}, Case{30, 1}, Case{-30, -1}}) {
         DriveTo({c.x, 0, 15});
         EXPECT_FLOAT_EQ(tracker->CurrentXDistance(), c.expected) << "x " << c.x;
     }
@@ -205,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{RaceStatus::FinishLine, PlayerType::Bot, RaceStatus::Race, true, true},
                       StatusCase{RaceStatus::Crashed, PlayerType::Bot, RaceStatus::Crashed, false, false},
                       StatusCase{RaceStatus::Recover, PlayerType::Bot, RaceStatus::Recover, false, false},
-                      StatusCase{RaceStatus::FinishLine, PlayerType::Bot, RaceStatus::FinishLine, false, false}));
+                      StatusCase{RaceStatus::FinishLine, PlayerType::Bot, RaceStatus::FinishLine, false,
+                                 false}));
 
 TEST_F(SplineTrackerTest, TracksNothingWithoutASplineAndPicksOneUpWhenGiven) {
     tracker->SetSplineController(nullptr);
