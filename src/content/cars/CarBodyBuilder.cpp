@@ -158,6 +158,10 @@ void CarBodyBuilder::Exhausts(const Vector3& tip, float radius, float length) {
     exhaustTip_ = tip;
 }
 
+void CarBodyBuilder::ShadowBox(const Vector3& centre, const Vector3& size) {
+    shadow_.Add(CarMaterials::Shadow, Meshes::Box(size), glm::translate(Matrix4(1.0f), centre));
+}
+
 void CarBodyBuilder::Axles(const Axle& front, const Axle& rear) {
     front_ = front;
     rear_ = rear;

@@ -61,6 +61,8 @@ public:
     void Exhausts(const Vector3& tip, float radius, float length);
 
     void Axles(const Axle& front, const Axle& rear);
+    // Bulk the shadow hull misses (a pickup's bed, an exposed engine): added as a plain box.
+    void ShadowBox(const Vector3& centre, const Vector3& size);
     void EnginePoint(const Vector3& at) { engine_ = at; }
     void CameraPoint(const Vector3& at) { camera_ = at; }
 

@@ -119,20 +119,21 @@ CarModel Car4Pickup() {
                                S(2.26f, 0.64f, 1.0f, 1.06f, 0.88f, 0.82f)};
     const uint8_t glass[] = {kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(cab, glass);
-    b.Box(M::Skin, {0, 0.66f, -1.48f}, {1.8f, 0.22f, 1.76f});             // bed floor
-    b.Box(M::Skin, {0.86f, 0.96f, -1.48f}, {0.08f, 0.42f, 1.76f}, 0.02f, true);  // bed sides
-    b.Box(M::Skin, {0, 0.96f, -2.33f}, {1.64f, 0.42f, 0.08f}, 0.02f);     // tailgate
+    b.Box(M::Skin, {0, 0.66f, -1.45f}, {1.8f, 0.22f, 1.66f});             // bed floor
+    b.Box(M::Skin, {0.86f, 0.96f, -1.45f}, {0.08f, 0.42f, 1.66f}, 0.02f, true);  // bed sides
+    b.Box(M::Skin, {0, 0.96f, -2.24f}, {1.64f, 0.42f, 0.08f}, 0.02f);     // tailgate
+    b.ShadowBox({0, 0.95f, -1.45f}, {1.8f, 0.8f, 1.66f});
     b.Box(M::Trim, {0, 0.86f, -1.0f}, {1.6f, 0.04f, 0.7f});               // bed liner
     const Vector3 bar[] = {{-0.8f, 1.15f, -0.72f}, {-0.7f, 1.9f, -0.78f}, {0.7f, 1.9f, -0.78f}, {0.8f, 1.15f, -0.72f}};
     b.Tube(M::Chrome, bar, 0.045f);
     b.Box(M::Trim, {0, 1.86f, 0.2f}, {1.2f, 0.08f, 0.12f});
     b.HeadLights({0.3f, 1.93f, 0.26f}, {0.16f, 0.1f, 0.04f});  // roof light bar
-    b.Box(M::Chrome, {0, 0.72f, 2.32f}, {1.86f, 0.2f, 0.14f}, 0.04f);
-    b.Box(M::Trim, {0, 0.68f, -2.4f}, {1.8f, 0.16f, 0.1f}, 0.03f);
+    b.Box(M::Chrome, {0, 0.72f, 2.3f}, {1.86f, 0.2f, 0.12f}, 0.04f);
+    b.Box(M::Trim, {0, 0.68f, -2.32f}, {1.8f, 0.16f, 0.1f}, 0.03f);
     b.Box(M::Trim, {0, 0.98f, 2.27f}, {1.2f, 0.18f, 0.04f});  // grille
     b.HeadLights({0.7f, 1.0f, 2.26f}, {0.22f, 0.14f, 0.06f});
-    b.TailLights({0.8f, 1.0f, -2.38f}, {0.1f, 0.3f, 0.05f});
-    b.Exhausts({0.5f, 0.5f, -2.35f}, 0.05f, 0.25f);
+    b.TailLights({0.8f, 1.0f, -2.29f}, {0.1f, 0.3f, 0.05f});
+    b.Exhausts({0.5f, 0.5f, -2.3f}, 0.05f, 0.25f);
     Fender(b, A(1.45f, 0.8f, 0.42f, 0.3f), 0.02f, 0.22f, 1.0f, M::Trim);
     Fender(b, A(-1.5f, 0.8f, 0.42f, 0.3f), 0.02f, 0.22f, 1.0f, M::Trim);
     b.Axles(A(1.45f, 0.8f, 0.42f, 0.3f, 6, 0.58f), A(-1.5f, 0.8f, 0.42f, 0.3f, 6, 0.58f));
@@ -459,17 +460,17 @@ CarModel Bot8Beetle() {
 CarModel Bot9Prototype() {
     CarBodyBuilder b(9, true, "endurance prototype: long low tail, bubble cockpit, shark fin, full-width wing",
                      Color::FromHex(0x4361EE), Color::FromHex(0xE0E0E0));
-    const HullSection hull[] = {S(-2.35f, 0.26f, 0.72f, 0.8f, 0.94f, 0.88f), S(-1.4f, 0.24f, 0.72f, 0.86f, 0.96f, 0.86f),
+    const HullSection hull[] = {S(-2.25f, 0.26f, 0.72f, 0.8f, 0.94f, 0.88f), S(-1.4f, 0.24f, 0.72f, 0.86f, 0.96f, 0.86f),
                                 S(-0.5f, 0.22f, 0.7f, 1.08f, 0.96f, 0.5f),   S(0.4f, 0.22f, 0.68f, 1.06f, 0.96f, 0.48f),
-                                S(1.1f, 0.22f, 0.62f, 0.7f, 0.96f, 0.8f),    S(2.3f, 0.22f, 0.42f, 0.46f, 0.9f, 0.78f)};
+                                S(1.1f, 0.22f, 0.62f, 0.7f, 0.96f, 0.8f),    S(2.2f, 0.22f, 0.42f, 0.46f, 0.9f, 0.78f)};
     const uint8_t glass[] = {kNoGlass, kGlassTop, kGlassAll, kGlassAll, kNoGlass};
     b.Hull(hull, glass);
     b.Box(M::Skin, {0, 1.0f, -1.2f}, {0.04f, 0.3f, 1.5f}, 0.0f);  // shark fin
-    b.Box(M::Skin, {0, 0.96f, -2.25f}, {1.9f, 0.05f, 0.34f}, 0.02f);
-    b.Box(M::Trim, {0.93f, 0.92f, -2.25f}, {0.04f, 0.22f, 0.42f}, 0.0f, true);
-    b.Box(M::Trim, {0, 0.26f, 2.32f}, {1.8f, 0.05f, 0.2f});
-    b.HeadLights({0.66f, 0.48f, 2.2f}, {0.3f, 0.06f, 0.12f});
-    b.TailLights({0.0f, 0.68f, -2.35f}, {1.5f, 0.05f, 0.04f});
+    b.Box(M::Skin, {0, 0.96f, -2.12f}, {1.9f, 0.05f, 0.34f}, 0.02f);
+    b.Box(M::Trim, {0.93f, 0.92f, -2.12f}, {0.04f, 0.22f, 0.42f}, 0.0f, true);
+    b.Box(M::Trim, {0, 0.26f, 2.22f}, {1.8f, 0.05f, 0.2f});
+    b.HeadLights({0.66f, 0.48f, 2.1f}, {0.3f, 0.06f, 0.12f});
+    b.TailLights({0.0f, 0.68f, -2.25f}, {1.5f, 0.05f, 0.04f});
     b.EnginePoint({0, 0.95f, -1.4f});
     b.Axles(A(1.5f, 0.82f, 0.34f, 0.28f, 5), A(-1.45f, 0.82f, 0.35f, 0.32f, 5));
     return std::move(b).Build();

@@ -36,6 +36,13 @@ TEST(CarPreviewSheet, WritesPngsWhenAsked) {
         EXPECT_TRUE(WriteSheet(a, stem + "a.png"));
         EXPECT_TRUE(WriteSheet(b, stem + "b.png"));
     }
+    // Close-ups of a few bodies, large enough to judge wheels, lights and glass.
+    ContentTools::RasterImage close(1200, 800);
+    const int picks[] = {0, 6, 8, 14};
+    for (int k = 0; k < 4; ++k)
+        ContentTools::DrawModel(close, all[static_cast<size_t>(picks[k])], View::FrontThreeQuarter(), (k % 2) * 600,
+                                (k / 2) * 400, 600, 400, 0.009f);
+    EXPECT_TRUE(ContentTools::WritePng(std::string(dir) + "/closeups.png", close));
 }
 
 }  // namespace

@@ -99,7 +99,14 @@ RasterImage::RasterImage(int w, int h, uint8_t background)
 void DrawModel(RasterImage& image, const CarModel& model, const View& view, int x0, int y0, int w, int h,
                float metresPerPixel) {
     const Vector3 light = Math::Normalize(Vector3(0.5f, 0.8f, -0.35f));
-    ForEachTriangle(model, view, x0 + w / 2, y0 + h / 2, metresPerPixel,
+    // Centre the cell on the model's bounds, so tall trucks and long racers both fit.
+    Vector3 mn, mx;
+    model.Bounds(mn, mx);
+    const Camera cam(view);
+    const Vector3 mid = (mn + mx) * 0.5f;
+    const int cx = x0 + w / 2 - static_cast<int>(Math::Dot(mid, cam.right) / metresPerPixel);
+    const int cy = y0 + h / 2 + static_cast<int>(Math::Dot(mid, cam.up) / metresPerPixel);
+    ForEachTriangle(model, view, cx, cy, metresPerPixel,
                     [&](const Vector3* s, const std::string& slot, const Vector3& n, bool facing) {
                         if (!facing) return;
                         const Engine::Color c = SlotColor(model, slot);

@@ -1,0 +1,67 @@
+#pragma once
+// Shared checks for generated meshes: index ranges, unit normals, closed and consistently wound
+// surfaces (every edge met once in each direction), and the enclosed volume.
+
+#include "platform/geometry/MeshData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace MeshChecks {
+
+inline ::testing::AssertionResult IsWellFormed(const Engine::MeshData& m) {
+    if (m.normals.size() != m.positions.size())
+        return ::testing::AssertionFailure() << m.name << ": " << m.normals.size() << " normals for "
+                                             << m.positions.size() << " positions";
+    if (!m.uvs.empty() && m.uvs.size() != m.positions.size())
+        return ::testing::AssertionFailure() << m.name << ": uv count differs from position count";
+    for (size_t i = 0; i < m.normals.size(); ++i)
+        if (std::fabs(glm::length(m.normals[i]) - 1.0f) > 1e-3f)
+            return ::testing::AssertionFailure() << m.name << ": normal " << i << " has length " << glm::length(m.normals[i]);
+    size_t degenerate = 0, total = 0;
+    for (const auto& s : m.submeshes) {
+        if (s.size() % 3 != 0) return ::testing::AssertionFailure() << m.name << ": index count not a multiple of 3";
+        for (size_t i = 0; i < s.size(); i += 3) {
+            for (size_t k = 0; k < 3; ++k)
+                if (s[i + k] >= m.positions.size())
+                    return ::testing::AssertionFailure() << m.name << ": index " << s[i + k] << " out of range";
+            const auto& a = m.positions[s[i]];
+            const auto& b = m.positions[s[i + 1]];
+            const auto& c = m.positions[s[i + 2]];
+            ++total;
+            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) ++degenerate;
+        }
+    }
+    if (total == 0) return ::testing::AssertionFailure() << m.name << ": no triangles";
+    if (degenerate * 100 > total)
+        return ::testing::AssertionFailure() << m.name << ": " << degenerate << " of " << total << " triangles have no area";
+    return ::testing::AssertionSuccess();
+}
+
+// Closed and consistently wound: each directed edge (by position) is matched by its reverse.
+inline ::testing::AssertionResult IsClosed(const Engine::MeshData& m) {
+    using Key = std::tuple<long, long, long>;
+    auto key = [](const Engine::Vector3& p) {
+        return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+    };
+    std::map<std::pair<Key, Key>, int> edges;
+    for (const auto& s : m.submeshes)
+        for (size_t i = 0; i + 2 < s.size(); i += 3)
+            for (int k = 0; k < 3; ++k) {
+                const Key a = key(m.positions[s[i + static_cast<size_t>(k)]]);
+                const Key b = key(m.positions[s[i + static_cast<size_t>((k + 1) % 3)]]);
+                if (a == b) continue;
+                ++edges[{a, b}];
+            }
+    for (const auto& [e, count] : edges) {
+        auto back = edges.find({e.second, e.first});
+        if (back == edges.end() || back->second != count)
+            return ::testing::AssertionFailure() << m.name << ": an edge is open or wound the same way twice";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace MeshChecks
