@@ -134,6 +134,36 @@ void CarBodyBuilder::Cylinder(std::string_view material, const Vector3& centre, 
     Piece(material, Meshes::Cylinder(radius, length, segments, false), centre, rotation, mirrored);
 }
 
+HullSection CarBodyBuilder::HullAt(float z) const {
+    for (size_t i = 0; i + 1 < hull_.size(); ++i) {
+        const HullSection &a = hull_[i], &b = hull_[i + 1];
+        if ((z - a.z) * (z - b.z) > 0.0f || a.z == b.z) continue;
+        const float t = (z - a.z) / (b.z - a.z);
+        auto mix = [t](float u, float v) { return u + (v - u) * t; };
+        return {z, mix(a.bottom, b.bottom), mix(a.belt, b.belt), mix(a.top, b.top), mix(a.halfWidth, b.halfWidth),
+                mix(a.topHalfWidth, b.topHalfWidth)};
+    }
+    return hull_.empty() ? HullSection{z, 0, 0, 0, 0, 0} : hull_.front();
+}
+
+void CarBodyBuilder::Pillars(float z, float width) {
+    const HullSection s = HullAt(z);
+    const auto ring = SectionRing(s);
+    const Vector3 lo = ring[2], hi = ring[3];  // the side glass edge: belt to roof chamfer
+    const Vector3 along = hi - lo;
+    const float length = glm::length(along);
+    if (length < 0.05f) return;
+    const float lean = std::atan2(lo.x - hi.x, hi.y - lo.y) * Math::Rad2Deg;
+    // Proud of the glass by half its thickness, so it reads from any side.
+    const Vector3 centre = (lo + hi) * 0.5f + Math::Normalize(Vector3(along.y, -along.x, 0.0f)) * 0.012f;
+    Box(CarMaterials::Skin, centre, {0.03f, length, width}, 0.0f, true, Math::Euler(0.0f, 0.0f, lean));
+}
+
+void CarBodyBuilder::SideMirrors(const Vector3& centre) {
+    Box(CarMaterials::Skin, centre, {0.12f, 0.09f, 0.06f}, 0.02f, true);
+    Box(CarMaterials::Trim, centre + Vector3(-0.06f, -0.02f, 0.0f), {0.06f, 0.03f, 0.03f}, 0.0f, true);
+}
+
 void CarBodyBuilder::HeadLights(const Vector3& centre, const Vector3& size) {
     Box(CarMaterials::Light, centre, size, std::min({size.x, size.y, size.z}) * 0.3f, true);
 }

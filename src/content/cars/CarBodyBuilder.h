@@ -51,6 +51,11 @@ public:
     void Cylinder(std::string_view material, const Vector3& centre, float radius, float length,
                   const Quaternion& rotation, int segments = 10, bool mirrored = false);
 
+    // A door pillar across the side glass at z (both sides), following the hull's slope there.
+    void Pillars(float z, float width = 0.1f);
+    // Door mirrors: give the right-hand one.
+    void SideMirrors(const Vector3& centre);
+
     // Lights come in pairs: give the right-hand one (x > 0).
     void HeadLights(const Vector3& centre, const Vector3& size);
     void RoundHeadLights(const Vector3& centre, float radius);
@@ -70,6 +75,7 @@ public:
 
 private:
     void AddHullShadow();
+    HullSection HullAt(float z) const;
     int AddMesh(Meshes::SlottedMesh mesh);
     int AddNode(std::string name, CarNodeKind kind, int parent, const Vector3& at,
                 const Quaternion& rotation = Engine::Math::Identity(), int mesh = -1);

@@ -20,6 +20,23 @@ constexpr std::string_view kPlayerNodes[] = {
 
 }  // namespace
 
+CarMaterialLook DefaultMaterialLook(std::string_view slot, const CarModel& model) {
+    using Engine::Color;
+    namespace M = CarMaterials;
+    if (slot == M::Skin) return {model.paintColor, 0.3f, 0.75f};
+    if (slot == M::Rim) return {model.rimColor, 0.8f, 0.7f};
+    if (slot == M::Tyre) return {Color(0.1f, 0.1f, 0.11f), 0.0f, 0.2f};
+    if (slot == M::Glass) return {Color(0.38f, 0.55f, 0.75f), 0.1f, 0.95f};
+    if (slot == M::Trim) return {Color(0.16f, 0.16f, 0.18f), 0.0f, 0.35f};
+    if (slot == M::Chrome) return {Color(0.85f, 0.86f, 0.88f), 1.0f, 0.85f};
+    if (slot == M::Light) return {Color(1.0f, 0.97f, 0.8f), 0.0f, 0.9f, Color(1.0f, 0.95f, 0.75f, 1.0f)};
+    if (slot == M::TailLight) return {Color(0.9f, 0.08f, 0.06f), 0.0f, 0.9f, Color(1.0f, 0.1f, 0.05f, 1.0f)};
+    if (slot == M::Glow) return {Color(1.0f, 0.15f, 0.1f, 0.6f), 0.0f, 0.0f, Color(1.0f, 0.15f, 0.1f, 1.0f), true};
+    if (slot == M::Shadow) return {Color(0.0f, 0.0f, 0.0f), 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f, 0.0f), false, true};
+    // An unknown slot shows up magenta rather than invisible.
+    return {Color(1.0f, 0.0f, 1.0f), 0.0f, 0.5f};
+}
+
 int CarModel::FindNode(std::string_view nodeName) const {
     for (size_t i = 0; i < nodes.size(); ++i)
         if (nodes[i].name == nodeName) return static_cast<int>(i);

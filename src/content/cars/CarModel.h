@@ -38,6 +38,22 @@ inline constexpr std::string_view Glow = "glow";            // additive halo beh
 inline constexpr std::string_view Shadow = "shadow";        // shadow-only hull, never drawn lit
 }  // namespace CarMaterials
 
+// How each slot should look unless a skin or rim colour replaces it: the renderer's material recipe
+// for a car, kept here so that every car is lit the same way. Values use the names of the material
+// properties ("_BaseColor", "_Metallic", "_Smoothness", "_EmissionColor").
+struct CarMaterialLook {
+    Engine::Color baseColor;
+    float metallic = 0.0f;
+    float smoothness = 0.5f;
+    Engine::Color emissionColor{0.0f, 0.0f, 0.0f, 0.0f};  // transparent black: no emission
+    bool additive = false;      // drawn additively, no depth write (the glow)
+    bool shadowOnly = false;    // drawn into the shadow map only
+};
+
+struct CarModel;
+// The look of `slot` on `model` (its own paint and rim colours for "skin" and "rim").
+CarMaterialLook DefaultMaterialLook(std::string_view slot, const CarModel& model);
+
 enum class CarNodeKind {
     Body,           // the painted body mesh
     ShadowCaster,   // simplified hull drawn only into the shadow map

@@ -58,6 +58,8 @@ CarModel Car1Hatch() {
                                 S(1.7f, 0.3f, 0.78f, 0.84f, 0.84f, 0.74f),   S(1.92f, 0.36f, 0.66f, 0.72f, 0.78f, 0.7f)};
     const uint8_t glass[] = {kGlassTop, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.65f);
+    b.SideMirrors({0.92f, 0.98f, 0.45f});
     b.Box(M::Skin, {0, 1.45f, -1.62f}, {1.34f, 0.06f, 0.36f}, 0.02f, false, Pitch(8.0f));  // roof spoiler
     b.Box(M::Trim, {0, 0.42f, 1.95f}, {1.7f, 0.22f, 0.16f}, 0.05f);
     b.Box(M::Trim, {0, 0.4f, -1.93f}, {1.66f, 0.2f, 0.14f}, 0.05f);
@@ -78,6 +80,7 @@ CarModel Car2Muscle() {
                                 S(2.25f, 0.38f, 0.68f, 0.72f, 0.86f, 0.8f)};
     const uint8_t glass[] = {kNoGlass, kGlassTop, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.SideMirrors({0.96f, 0.94f, 0.5f});
     b.Wedge(M::Trim, {0, 0.86f, 1.25f}, 0.5f, 0.8f, 0.16f, 0.04f);  // bonnet scoop
     b.Wedge(M::Skin, {0, 0.95f, -2.1f}, 1.6f, 0.3f, 0.1f, 0.0f);    // ducktail
     b.Box(M::Chrome, {0, 0.44f, 2.3f}, {1.76f, 0.1f, 0.1f}, 0.03f);
@@ -99,6 +102,7 @@ CarModel Car3Wedge() {
                                 S(0.95f, 0.26f, 0.66f, 0.76f, 0.92f, 0.74f), S(2.2f, 0.24f, 0.4f, 0.44f, 0.86f, 0.76f)};
     const uint8_t glass[] = {kNoGlass, kGlassTop, kGlassSides, kGlassAll, kNoGlass};
     b.Hull(hull, glass);
+    b.SideMirrors({0.99f, 0.8f, 0.8f});
     Wing(b, -2.0f, 1.1f, 1.86f, 0.36f, 0.55f, 0.24f);
     b.Wedge(M::Trim, {0.97f, 0.34f, -0.95f}, 0.06f, 0.8f, 0.36f, 0.08f, true);  // side intakes
     b.Box(M::Trim, {0, 0.3f, 2.22f}, {1.6f, 0.06f, 0.2f});                      // splitter
@@ -119,6 +123,8 @@ CarModel Car4Pickup() {
                                S(2.26f, 0.64f, 1.0f, 1.06f, 0.88f, 0.82f)};
     const uint8_t glass[] = {kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(cab, glass);
+    b.Pillars(-0.05f);
+    b.SideMirrors({0.97f, 1.28f, 0.85f});
     b.Box(M::Skin, {0, 0.66f, -1.45f}, {1.8f, 0.22f, 1.66f});             // bed floor
     b.Box(M::Skin, {0.86f, 0.96f, -1.45f}, {0.08f, 0.42f, 1.66f}, 0.02f, true);  // bed sides
     b.Box(M::Skin, {0, 0.96f, -2.24f}, {1.64f, 0.42f, 0.08f}, 0.02f);     // tailgate
@@ -177,6 +183,8 @@ CarModel Car6Rally() {
                                 S(2.05f, 0.36f, 0.7f, 0.76f, 0.8f, 0.76f)};
     const uint8_t glass[] = {kNoGlass, kGlassAll, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.45f);
+    b.SideMirrors({0.92f, 0.96f, 0.6f});
     const Axle front = A(1.3f, 0.84f, 0.35f, 0.28f, 6), rear = A(-1.3f, 0.84f, 0.35f, 0.28f, 6);
     Fender(b, front, -0.02f, 0.2f, 0.95f);
     Fender(b, rear, -0.02f, 0.2f, 0.95f);
@@ -253,6 +261,8 @@ CarModel Car9Monster() {
                                 S(1.75f, 1.0f, 1.42f, 1.5f, 0.8f, 0.76f),   S(1.95f, 1.05f, 1.32f, 1.4f, 0.76f, 0.72f)};
     const uint8_t glass[] = {kGlassTop, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.45f);
+    b.SideMirrors({0.88f, 1.6f, 0.7f});
     b.Box(M::Trim, {0.45f, 0.78f, 0.0f}, {0.1f, 0.14f, 3.4f}, 0.0f, true);  // frame rails
     b.Box(M::Trim, {0, 0.6f, 1.35f}, {1.2f, 0.2f, 0.2f});                 // axles
     b.Box(M::Trim, {0, 0.6f, -1.35f}, {1.2f, 0.2f, 0.2f});
@@ -308,7 +318,8 @@ CarModel Bot1Sedan() {
                                 S(2.2f, 0.36f, 0.74f, 0.78f, 0.8f, 0.74f)};
     const uint8_t glass[] = {kNoGlass, kGlassAll, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
-    b.Box(M::Trim, {0.87f, 0.62f, -0.3f}, {0.02f, 0.5f, 0.03f}, 0.0f, true);  // door gap
+    b.Pillars(-0.3f);
+    b.SideMirrors({0.92f, 1.0f, 0.9f});
     b.Box(M::Trim, {0, 0.44f, 2.24f}, {1.7f, 0.18f, 0.12f}, 0.04f);
     b.Box(M::Trim, {0, 0.44f, -2.24f}, {1.7f, 0.18f, 0.12f}, 0.04f);
     b.HeadLights({0.6f, 0.72f, 2.18f}, {0.3f, 0.12f, 0.06f});
@@ -325,6 +336,8 @@ CarModel Bot2Taxi() {
                                 S(2.1f, 0.34f, 0.88f, 0.92f, 0.84f, 0.8f)};
     const uint8_t glass[] = {kGlassTop, kGlassSides, kGlassAll, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.6f);
+    b.SideMirrors({0.92f, 1.04f, 0.8f});
     b.Box(M::Trim, {0, 1.68f, -0.5f}, {0.6f, 0.16f, 0.22f}, 0.03f);  // roof sign
     b.Box(M::Light, {0, 1.68f, -0.5f}, {0.5f, 0.1f, 0.24f});
     for (int i = 0; i < 8; ++i)
@@ -345,6 +358,9 @@ CarModel Bot3Suv() {
                                 S(2.15f, 0.58f, 0.98f, 1.04f, 0.86f, 0.82f)};
     const uint8_t glass[] = {kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.2f);
+    b.Pillars(-1.2f);
+    b.SideMirrors({0.94f, 1.24f, 0.85f});
     b.Box(M::Trim, {0.62f, 1.88f, -0.8f}, {0.05f, 0.05f, 2.2f}, 0.0f, true);  // roof rails
     b.Cylinder(M::Tyre, {0, 1.05f, -2.18f}, 0.34f, 0.22f, kAlongZ, 12);      // spare wheel
     b.Cylinder(M::Chrome, {0, 1.05f, -2.3f}, 0.2f, 0.04f, kAlongZ, 12);
@@ -364,6 +380,7 @@ CarModel Bot4Van() {
                                 S(1.55f, 0.42f, 1.1f, 1.28f, 0.9f, 0.84f), S(2.2f, 0.46f, 0.98f, 1.06f, 0.88f, 0.82f)};
     const uint8_t glass[] = {kNoGlass, kGlassAll, kNoGlass};
     b.Hull(hull, glass);
+    b.SideMirrors({0.96f, 1.3f, 1.45f});
     b.Box(M::Glass, {0.9f, 1.5f, 1.2f}, {0.02f, 0.4f, 0.5f}, 0.0f, true);   // cab side windows
     b.Box(M::Trim, {0.9f, 0.9f, -0.6f}, {0.02f, 0.9f, 0.03f}, 0.0f, true);  // sliding door line
     b.Box(M::Trim, {0, 2.1f, -0.6f}, {1.4f, 0.05f, 2.4f});                  // roof rack
@@ -426,6 +443,7 @@ CarModel Bot7StockCar() {
                                 S(2.3f, 0.26f, 0.6f, 0.64f, 0.88f, 0.8f)};
     const uint8_t glass[] = {kNoGlass, kGlassAll, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.3f);
     b.Box(M::Trim, {0, 1.02f, -2.22f}, {1.8f, 0.22f, 0.04f}, 0.0f, false, Pitch(-30.0f));  // spoiler
     b.Cylinder(M::Chrome, {0.95f, 0.56f, -0.2f}, 0.22f, 0.02f, kAlongX, 12, true);          // roundels
     b.Box(M::Trim, {0, 0.3f, 2.32f}, {1.8f, 0.12f, 0.12f});
@@ -445,6 +463,8 @@ CarModel Bot8Beetle() {
                                 S(1.95f, 0.44f, 0.58f, 0.64f, 0.56f, 0.46f)};
     const uint8_t glass[] = {kNoGlass, kGlassTop, kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.55f);
+    b.SideMirrors({0.84f, 0.92f, 0.45f});
     const Axle front = A(1.3f, 0.76f, 0.33f, 0.22f, 0, 0.6f), rear = A(-1.25f, 0.76f, 0.33f, 0.22f, 0, 0.6f);
     Fender(b, front, 0.0f, 0.34f, 0.95f);
     Fender(b, rear, 0.0f, 0.36f, 1.0f);
@@ -484,6 +504,9 @@ CarModel Bot10Wagon() {
                                 S(2.25f, 0.36f, 0.74f, 0.78f, 0.8f, 0.74f)};
     const uint8_t glass[] = {kGlassSides, kGlassAll, kNoGlass, kNoGlass};
     b.Hull(hull, glass);
+    b.Pillars(-0.35f);
+    b.Pillars(-1.3f);
+    b.SideMirrors({0.92f, 0.98f, 0.85f});
     b.Box(M::Trim, {0, 1.62f, -0.6f}, {1.0f, 0.28f, 1.6f}, 0.1f);                // roof box
     b.Box(M::Chrome, {0.87f, 0.62f, 0.0f}, {0.02f, 0.2f, 3.6f}, 0.0f, true);    // side strip
     b.Box(M::Trim, {0, 0.44f, 2.3f}, {1.7f, 0.18f, 0.12f}, 0.04f);

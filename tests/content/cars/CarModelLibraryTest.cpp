@@ -116,6 +116,21 @@ TEST_F(CarModels, MeshesAreWellFormedClosedAndUseKnownSlots) {
     }
 }
 
+TEST_F(CarModels, EverySlotHasALookAndOnlyTheLightsGlow) {
+    for (const CarModel& m : All())
+        for (const auto& sm : m.meshes)
+            for (const auto& slot : sm.materials) {
+                const CarMaterialLook look = DefaultMaterialLook(slot, m);
+                EXPECT_FALSE(look.baseColor == Engine::Color(1.0f, 0.0f, 1.0f)) << slot;
+                const bool emits = look.emissionColor.a > 0.0f;
+                EXPECT_EQ(emits, slot == "light" || slot == "taillight" || slot == "glow") << slot;
+            }
+    const CarModel& first = All().front();
+    EXPECT_EQ(DefaultMaterialLook("skin", first).baseColor, first.paintColor);
+    EXPECT_EQ(DefaultMaterialLook("rim", first).baseColor, first.rimColor);
+    EXPECT_TRUE(DefaultMaterialLook("shadow", first).shadowOnly);
+}
+
 TEST_F(CarModels, SizesFitTheGridAndTheTriangleBudget) {
     for (const CarModel& m : All()) {
         SCOPED_TRACE(m.name);

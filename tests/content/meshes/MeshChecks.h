@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 namespace MeshChecks {
 
@@ -43,18 +44,23 @@ inline ::testing::AssertionResult IsWellFormed(const Engine::MeshData& m) {
 
 // Closed and consistently wound: each directed edge (by position) is matched by its reverse.
 inline ::testing::AssertionResult IsClosed(const Engine::MeshData& m) {
-    using Key = std::tuple<long, long, long>;
+    // Positions are snapped to 0.1 mm so that seams built from the same point twice still meet.
     auto key = [](const Engine::Vector3& p) {
-        return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+        const auto q = [](float v) { return static_cast<uint64_t>(std::lround(v * 1e4f) + (1 << 20)) & 0x1fffff; };
+        return (q(p.x) << 42) | (q(p.y) << 21) | q(p.z);
     };
-    std::map<std::pair<Key, Key>, int> edges;
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& e) const {
+            return std::hash<uint64_t>()(e.first * 0x9e3779b97f4a7c15ull ^ e.second);
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, int, PairHash> edges;
     for (const auto& s : m.submeshes)
         for (size_t i = 0; i + 2 < s.size(); i += 3)
             for (int k = 0; k < 3; ++k) {
-                const Key a = key(m.positions[s[i + static_cast<size_t>(k)]]);
-                const Key b = key(m.positions[s[i + static_cast<size_t>((k + 1) % 3)]]);
-                if (a == b) continue;
-                ++edges[{a, b}];
+                const uint64_t a = key(m.positions[s[i + static_cast<size_t>(k)]]);
+                const uint64_t b = key(m.positions[s[i + static_cast<size_t>((k + 1) % 3)]]);
+                if (a != b) ++edges[{a, b}];
             }
     for (const auto& [e, count] : edges) {
         auto back = edges.find({e.second, e.first});

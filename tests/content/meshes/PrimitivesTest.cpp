@@ -201,3 +201,24 @@ TEST(MeshBuilderTest, ProjectedUVsSpanTheBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshChecksSelfTest, CatchAFlippedFaceAHoleAndABadIndex) {
+    using Content::Meshes::Box;
+    Engine::MeshData flipped = Box({1, 1, 1});
+    std::swap(flipped.submeshes[0][1], flipped.submeshes[0][2]);
+    EXPECT_FALSE(MeshChecks::IsClosed(flipped));
+    Engine::MeshData holed = Box({1, 1, 1});
+    holed.submeshes[0].resize(holed.submeshes[0].size() - 3);
+    EXPECT_FALSE(MeshChecks::IsClosed(holed));
+    Engine::MeshData broken = Box({1, 1, 1});
+    broken.submeshes[0][0] = 999;
+    EXPECT_FALSE(MeshChecks::IsWellFormed(broken));
+    Engine::MeshData inside = Box({1, 1, 1});
+    Content::Meshes::MirrorX(inside);
+    EXPECT_TRUE(MeshChecks::IsClosed(inside));
+    EXPECT_GT(Content::Meshes::SignedVolume(inside), 0.0f);  // mirroring kept the faces out
+}
+
+}  // namespace
