@@ -381,7 +381,6 @@ CarModel Bot4Van() {
     const uint8_t glass[] = {kNoGlass, kGlassAll, kNoGlass};
     b.Hull(hull, glass);
     b.SideMirrors({0.96f, 1.3f, 1.45f});
-    b.Box(M::Glass, {0.9f, 1.5f, 1.2f}, {0.02f, 0.4f, 0.5f}, 0.0f, true);   // cab side windows
     b.Box(M::Trim, {0.9f, 0.9f, -0.6f}, {0.02f, 0.9f, 0.03f}, 0.0f, true);  // sliding door line
     b.Box(M::Trim, {0, 2.1f, -0.6f}, {1.4f, 0.05f, 2.4f});                  // roof rack
     b.Box(M::Trim, {0, 0.52f, 2.24f}, {1.8f, 0.2f, 0.12f}, 0.04f);
