@@ -24,9 +24,9 @@ std::array<Vector3, kRingSize> SectionRing(const HullSection& s) {
     const float c = std::min({0.08f, lower * 0.3f, s.halfWidth * 0.2f});
     const float c2 = std::min({0.12f, upper * 0.45f, s.topHalfWidth * 0.3f});
     const float hw = s.halfWidth, ht = std::min(s.topHalfWidth, s.halfWidth);
-    return {Vector3(hw - c, s.bottom, s.z),   Vector3(hw, s.bottom + c, s.z),  Vector3(hw, s.belt, s.z),
-            Vector3(ht, s.top - c2, s.z),     Vector3(ht - c2, s.top, s.z),    Vector3(-(ht - c2), s.top, s.z),
-            Vector3(-ht, s.top - c2, s.z),    Vector3(-hw, s.belt, s.z),       Vector3(-hw, s.bottom + c, s.z),
+    return {Vector3(hw - c, s.bottom, s.z),   Vector3(hw, s.bottom + c, s.z), Vector3(hw, s.belt, s.z),
+            Vector3(ht, s.top - c2, s.z),     Vector3(ht - c2, s.top, s.z),   Vector3(-(ht - c2), s.top, s.z),
+            Vector3(-ht, s.top - c2, s.z),    Vector3(-hw, s.belt, s.z),      Vector3(-hw, s.bottom + c, s.z),
             Vector3(-(hw - c), s.bottom, s.z)};
 }
 
@@ -41,13 +41,18 @@ Matrix4 Place(const Vector3& at, const Quaternion& rotation) {
     return glm::translate(Matrix4(1.0f), at) * glm::mat4_cast(rotation);
 }
 
-Matrix4 MirrorOf(const Matrix4& m) { return glm::scale(Matrix4(1.0f), Vector3(-1.0f, 1.0f, 1.0f)) * m; }
+Matrix4 MirrorOf(const Matrix4& m) {
+    return glm::scale(Matrix4(1.0f), Vector3(-1.0f, 1.0f, 1.0f)) * m;
+}
 
-Quaternion FacingBack() { return Math::LookRotation(Math::Back, Math::Up); }
+Quaternion FacingBack() {
+    return Math::LookRotation(Math::Back, Math::Up);
+}
 
 }  // namespace
 
-CarBodyBuilder::CarBodyBuilder(int number, bool bot, std::string style, Engine::Color paint, Engine::Color rim)
+CarBodyBuilder::CarBodyBuilder(int number, bool bot, std::string style, Engine::Color paint,
+                               Engine::Color rim)
     : body_("Body"), shadow_("ShadowCaster") {
     model_.number = number;
     model_.bot = bot;
@@ -106,7 +111,8 @@ void CarBodyBuilder::Piece(std::string_view material, const Engine::MeshData& me
 
 void CarBodyBuilder::Box(std::string_view material, const Vector3& centre, const Vector3& size, float bevel,
                          bool mirrored, const Quaternion& rotation) {
-    Piece(material, bevel > 0.0f ? Meshes::BevelBox(size, bevel) : Meshes::Box(size), centre, rotation, mirrored);
+    Piece(material, bevel > 0.0f ? Meshes::BevelBox(size, bevel) : Meshes::Box(size), centre, rotation,
+          mirrored);
 }
 
 void CarBodyBuilder::Wedge(std::string_view material, const Vector3& floorCentre, float width, float length,
@@ -123,8 +129,8 @@ void CarBodyBuilder::Tube(std::string_view material, std::span<const Vector3> pa
         circle.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     // A vertical first segment would leave the frame's sideways axis undefined; lean on z then.
-    const bool vertical = path.size() >= 2 &&
-                          std::fabs(Math::Dot(Math::Normalize(path[1] - path[0]), Math::Up)) > 0.95f;
+    const bool vertical =
+        path.size() >= 2 && std::fabs(Math::Dot(Math::Normalize(path[1] - path[0]), Math::Up)) > 0.95f;
     Piece(material, Meshes::Extrude(circle, path, vertical ? Math::Forward : Math::Up), Vector3(0.0f),
           Math::Identity(), mirrored);
 }
@@ -140,7 +146,11 @@ HullSection CarBodyBuilder::HullAt(float z) const {
         if ((z - a.z) * (z - b.z) > 0.0f || a.z == b.z) continue;
         const float t = (z - a.z) / (b.z - a.z);
         auto mix = [t](float u, float v) { return u + (v - u) * t; };
-        return {z, mix(a.bottom, b.bottom), mix(a.belt, b.belt), mix(a.top, b.top), mix(a.halfWidth, b.halfWidth),
+        return {z,
+                mix(a.bottom, b.bottom),
+                mix(a.belt, b.belt),
+                mix(a.top, b.top),
+                mix(a.halfWidth, b.halfWidth),
                 mix(a.topHalfWidth, b.topHalfWidth)};
     }
     return hull_.empty() ? HullSection{z, 0, 0, 0, 0, 0} : hull_.front();
@@ -223,8 +233,8 @@ void CarBodyBuilder::AddHullShadow() {
     for (const auto& s : hull_) {
         const float ht = std::min(s.topHalfWidth, s.halfWidth);
         rings.push_back({Vector3(s.halfWidth, s.bottom, s.z), Vector3(s.halfWidth, s.belt, s.z),
-                         Vector3(ht, s.top, s.z), Vector3(-ht, s.top, s.z), Vector3(-s.halfWidth, s.belt, s.z),
-                         Vector3(-s.halfWidth, s.bottom, s.z)});
+                         Vector3(ht, s.top, s.z), Vector3(-ht, s.top, s.z),
+                         Vector3(-s.halfWidth, s.belt, s.z), Vector3(-s.halfWidth, s.bottom, s.z)});
     }
     if (rings.front()[0].z > rings.back()[0].z) std::reverse(rings.begin(), rings.end());
     shadow_.Add(CarMaterials::Shadow, Meshes::Loft(rings), Matrix4(1.0f));
@@ -236,7 +246,8 @@ void CarBodyBuilder::AddWheels(const Axle& axle, bool front) {
     Engine::MeshData tyreLeft = tyreRight, rimLeft = rimRight;
     Meshes::MirrorX(tyreLeft);
     Meshes::MirrorX(rimLeft);
-    const std::vector<std::string> tyreSlots{std::string(CarMaterials::Tyre), std::string(CarMaterials::Skin)};
+    const std::vector<std::string> tyreSlots{std::string(CarMaterials::Tyre),
+                                             std::string(CarMaterials::Skin)};
     const std::vector<std::string> rimSlots{std::string(CarMaterials::Rim)};
     const int meshes[2][2] = {{AddMesh({tyreLeft, tyreSlots}), AddMesh({rimLeft, rimSlots})},
                               {AddMesh({tyreRight, tyreSlots}), AddMesh({rimRight, rimSlots})}};
@@ -250,7 +261,8 @@ void CarBodyBuilder::AddWheels(const Axle& axle, bool front) {
         AddNode(name + "_Rim", CarNodeKind::Rim, spin, Vector3(0.0f), Math::Identity(), meshes[side][1]);
         model_.wheels[static_cast<size_t>((front ? 0 : 2) + side)] =
             WheelPlacement{name, centre, shape.radius, shape.width, front, left};
-        shadow_.Add(CarMaterials::Shadow, Meshes::Box({shape.width, shape.radius * 2.0f, shape.radius * 1.6f}),
+        shadow_.Add(CarMaterials::Shadow,
+                    Meshes::Box({shape.width, shape.radius * 2.0f, shape.radius * 1.6f}),
                     glm::translate(Matrix4(1.0f), centre));
     }
 }
@@ -269,8 +281,9 @@ void CarBodyBuilder::AddEffects(const Vector3& bodyMin, const Vector3& bodyMax) 
     AddNode("Car_Spark", CarNodeKind::Particles, -1, Vector3(0.0f, 0.04f, front_.z * 0.5f), back);
 
     // Underbody trigger: between the wheels, from a little above the road up into the floor.
-    const float innerHalf = std::min(front_.trackHalf - front_.wheel.width * 0.5f,
-                                     rear_.trackHalf - rear_.wheel.width * 0.5f) - 0.05f;
+    const float innerHalf =
+        std::min(front_.trackHalf - front_.wheel.width * 0.5f, rear_.trackHalf - rear_.wheel.width * 0.5f) -
+        0.05f;
     const float lo = clearance * 0.35f, hi = clearance + 0.05f;
     const int base = AddNode("Car_Base", CarNodeKind::BaseTrigger, -1,
                              Vector3(0.0f, (lo + hi) * 0.5f, (front_.z + rear_.z) * 0.5f));
@@ -278,8 +291,9 @@ void CarBodyBuilder::AddEffects(const Vector3& bodyMin, const Vector3& bodyMax) 
         Vector3(std::max(0.3f, innerHalf * 2.0f), hi - lo, std::max(0.5f, front_.z - rear_.z));
 
     // Tail-light trails: at the lights, or at the rear corners of a car without any.
-    const Vector3 tail = tailLights_.empty() ? Vector3(bodyMax.x * 0.7f, height * 0.45f, bodyMin.z)
-                                             : tailLights_.front() - Vector3(0, 0, tailSizes_.front().z * 0.5f);
+    const Vector3 tail = tailLights_.empty()
+                             ? Vector3(bodyMax.x * 0.7f, height * 0.45f, bodyMin.z)
+                             : tailLights_.front() - Vector3(0, 0, tailSizes_.front().z * 0.5f);
     const float tailX = std::max(std::fabs(tail.x), 0.2f);
     AddNode("TailTrailL", CarNodeKind::Trail, -1, Vector3(-tailX, tail.y, tail.z), back);
     AddNode("TailTrailR", CarNodeKind::Trail, -1, Vector3(tailX, tail.y, tail.z), back);
@@ -296,7 +310,8 @@ void CarBodyBuilder::AddEffects(const Vector3& bodyMin, const Vector3& bodyMax) 
         const float x = (side == 0 ? -1.0f : 1.0f) * rear_.trackHalf;
         AddNode(std::string("TireSmoke") + s, CarNodeKind::Particles, -1,
                 Vector3(x, 0.1f, rear_.z - rear_.wheel.radius * 0.6f), back);
-        AddNode(std::string("TireSkid") + s, CarNodeKind::Trail, -1, Vector3(x, 0.02f, rear_.z), Math::Identity());
+        AddNode(std::string("TireSkid") + s, CarNodeKind::Trail, -1, Vector3(x, 0.02f, rear_.z),
+                Math::Identity());
     }
     AddNode("Jump_CarSpark", CarNodeKind::Particles, -1, Vector3(0.0f, 0.04f, 0.0f), back);
 }

@@ -26,9 +26,9 @@ struct HullSection {
 enum HullGlass : uint8_t { kNoGlass = 0, kGlassSides = 1, kGlassTop = 2, kGlassAll = 3 };
 
 struct Axle {
-    float z = 1.3f;           // along the car
-    float trackHalf = 0.8f;   // centre of each wheel from the middle, along x
-    Meshes::WheelShape wheel; // its radius also sets the wheel centre height
+    float z = 1.3f;            // along the car
+    float trackHalf = 0.8f;    // centre of each wheel from the middle, along x
+    Meshes::WheelShape wheel;  // its radius also sets the wheel centre height
 };
 
 class CarBodyBuilder {

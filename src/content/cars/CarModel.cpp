@@ -6,16 +6,16 @@ namespace {
 
 // Every car: the four wheels and the effects the crash and trail code binds on bots too.
 constexpr std::string_view kBotNodes[] = {
-    "FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel", "Car_ShadowCaster",
-    "HitEffectFire",  "HitEffectSpark",  "Car_Spark",     "TailTrailL",     "TailTrailR",
-    "Car_Base",
+    "FrontLeftWheel",   "FrontRightWheel", "RearLeftWheel",  "RearRightWheel",
+    "Car_ShadowCaster", "HitEffectFire",   "HitEffectSpark", "Car_Spark",
+    "TailTrailL",       "TailTrailR",      "Car_Base",
 };
 // The player's cars add the camera target, the tail-light glow, nitro, smoke, skids, landing sparks.
 constexpr std::string_view kPlayerNodes[] = {
-    "FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel", "Car_ShadowCaster",
-    "HitEffectFire",  "HitEffectSpark",  "Car_Spark",     "TailTrailL",     "TailTrailR",
-    "Car_Base",       "CamTargetPoint",  "Car_TailLight_Glow", "Nitro1",    "Nitro2",
-    "TireSmokeRL",    "TireSmokeRR",     "TireSkidRL",    "TireSkidRR",     "Jump_CarSpark",
+    "FrontLeftWheel", "FrontRightWheel", "RearLeftWheel",      "RearRightWheel", "Car_ShadowCaster",
+    "HitEffectFire",  "HitEffectSpark",  "Car_Spark",          "TailTrailL",     "TailTrailR",
+    "Car_Base",       "CamTargetPoint",  "Car_TailLight_Glow", "Nitro1",         "Nitro2",
+    "TireSmokeRL",    "TireSmokeRR",     "TireSkidRL",         "TireSkidRR",     "Jump_CarSpark",
 };
 
 }  // namespace
@@ -31,8 +31,10 @@ CarMaterialLook DefaultMaterialLook(std::string_view slot, const CarModel& model
     if (slot == M::Chrome) return {Color(0.85f, 0.86f, 0.88f), 1.0f, 0.85f};
     if (slot == M::Light) return {Color(1.0f, 0.97f, 0.8f), 0.0f, 0.9f, Color(1.0f, 0.95f, 0.75f, 1.0f)};
     if (slot == M::TailLight) return {Color(0.9f, 0.08f, 0.06f), 0.0f, 0.9f, Color(1.0f, 0.1f, 0.05f, 1.0f)};
-    if (slot == M::Glow) return {Color(1.0f, 0.15f, 0.1f, 0.6f), 0.0f, 0.0f, Color(1.0f, 0.15f, 0.1f, 1.0f), true};
-    if (slot == M::Shadow) return {Color(0.0f, 0.0f, 0.0f), 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f, 0.0f), false, true};
+    if (slot == M::Glow)
+        return {Color(1.0f, 0.15f, 0.1f, 0.6f), 0.0f, 0.0f, Color(1.0f, 0.15f, 0.1f, 1.0f), true};
+    if (slot == M::Shadow)
+        return {Color(0.0f, 0.0f, 0.0f), 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f, 0.0f), false, true};
     // An unknown slot shows up magenta rather than invisible.
     return {Color(1.0f, 0.0f, 1.0f), 0.0f, 0.5f};
 }

@@ -46,8 +46,8 @@ struct CarMaterialLook {
     float metallic = 0.0f;
     float smoothness = 0.5f;
     Engine::Color emissionColor{0.0f, 0.0f, 0.0f, 0.0f};  // transparent black: no emission
-    bool additive = false;      // drawn additively, no depth write (the glow)
-    bool shadowOnly = false;    // drawn into the shadow map only
+    bool additive = false;                                // drawn additively, no depth write (the glow)
+    bool shadowOnly = false;                              // drawn into the shadow map only
 };
 
 struct CarModel;
@@ -73,8 +73,8 @@ struct CarNode {
     int parent = -1;  // index of the parent node; -1 means directly under the model's root
     Vector3 localPosition{0.0f};
     Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int mesh = -1;               // index into CarModel::meshes, -1 for none
-    Vector3 boxSize{0.0f};       // BaseTrigger only
+    int mesh = -1;          // index into CarModel::meshes, -1 for none
+    Vector3 boxSize{0.0f};  // BaseTrigger only
 };
 
 struct WheelPlacement {
@@ -95,8 +95,8 @@ struct CarModel {
     Engine::Color paintColor;  // default paint (a bot's own paint; a player car's catalogue default)
     Engine::Color rimColor;
     std::vector<Meshes::SlottedMesh> meshes;
-    std::vector<CarNode> nodes;              // parents always come before their children
-    std::array<WheelPlacement, 4> wheels;    // front left, front right, rear left, rear right
+    std::vector<CarNode> nodes;                // parents always come before their children
+    std::array<WheelPlacement, 4> wheels;      // front left, front right, rear left, rear right
     Vector3 hullCentre{0.0f}, hullSize{0.0f};  // the body without wheels: a box collider's size
 
     int FindNode(std::string_view nodeName) const;  // -1 when absent

@@ -20,7 +20,9 @@ Vector2 PlanarUV(const Vector3& p, const Vector3& n) {
 
 }  // namespace
 
-MeshBuilder::MeshBuilder(std::string name) { mesh_.name = std::move(name); }
+MeshBuilder::MeshBuilder(std::string name) {
+    mesh_.name = std::move(name);
+}
 
 int MeshBuilder::Slot(std::string_view material) {
     for (size_t i = 0; i < out_.materials.size(); ++i)
@@ -41,8 +43,7 @@ uint32_t MeshBuilder::AddVertex(const Vector3& p, const Vector3& n, const Vector
     return static_cast<uint32_t>(mesh_.positions.size() - 1);
 }
 
-void MeshBuilder::Triangle(std::string_view material, const Vector3& a, const Vector3& b,
-                           const Vector3& c) {
+void MeshBuilder::Triangle(std::string_view material, const Vector3& a, const Vector3& b, const Vector3& c) {
     // Faces with no area would only add slivers with undefined normals.
     if (Engine::Math::SqrMagnitude(Engine::Math::Cross(b - a, c - a)) < 1e-12f) return;
     const Vector3 n = FaceNormal(a, b, c);
@@ -65,11 +66,12 @@ void MeshBuilder::Quad(std::string_view material, const Vector3& a, const Vector
 }
 
 void MeshBuilder::ConvexPolygon(std::string_view material, std::span<const Vector3> corners) {
-    for (size_t i = 1; i + 1 < corners.size(); ++i) Triangle(material, corners[0], corners[i], corners[i + 1]);
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+        Triangle(material, corners[0], corners[i], corners[i + 1]);
 }
 
-void MeshBuilder::TriangleFacingAway(std::string_view material, const Vector3& inside, Vector3 a,
-                                     Vector3 b, Vector3 c) {
+void MeshBuilder::TriangleFacingAway(std::string_view material, const Vector3& inside, Vector3 a, Vector3 b,
+                                     Vector3 c) {
     const Vector3 n = Engine::Math::Cross(b - a, c - a);
     if (Engine::Math::Dot(n, (a + b + c) / 3.0f - inside) < 0.0f) std::swap(b, c);
     Triangle(material, a, b, c);
@@ -114,7 +116,9 @@ void MeshBuilder::Add(const SlottedMesh& piece, const Engine::Matrix4& transform
     }
 }
 
-SlottedMesh MeshBuilder::Build() && { return std::move(out_); }
+SlottedMesh MeshBuilder::Build() && {
+    return std::move(out_);
+}
 
 void ProjectUVs(Engine::MeshData& mesh, const Vector3& boundsMin, const Vector3& boundsMax) {
     const Vector3 size = glm::max(boundsMax - boundsMin, Vector3(1e-4f));

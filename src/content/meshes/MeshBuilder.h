@@ -40,8 +40,8 @@ public:
     // The same faces, turned to face away from `inside` (for convex solids built by hand).
     void TriangleFacingAway(std::string_view material, const Vector3& inside, Vector3 a, Vector3 b,
                             Vector3 c);
-    void QuadFacingAway(std::string_view material, const Vector3& inside, const Vector3& a,
-                        const Vector3& b, const Vector3& c, const Vector3& d);
+    void QuadFacingAway(std::string_view material, const Vector3& inside, const Vector3& a, const Vector3& b,
+                        const Vector3& c, const Vector3& d);
 
     // Adds a finished mesh (all its submeshes) onto one slot, placed by `transform`.
     void Add(std::string_view material, const Engine::MeshData& piece, const Engine::Matrix4& transform);

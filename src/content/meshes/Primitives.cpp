@@ -147,7 +147,8 @@ Engine::MeshData Capsule(float radius, float length, int segments, int ringsPerC
     const float h = length * 0.5f;
     std::vector<Vector2> profile;
     for (int i = 0; i <= ringsPerCap; ++i) {
-        const float a = -0.5f * Math::Pi + 0.5f * Math::Pi * static_cast<float>(i) / static_cast<float>(ringsPerCap);
+        const float a =
+            -0.5f * Math::Pi + 0.5f * Math::Pi * static_cast<float>(i) / static_cast<float>(ringsPerCap);
         profile.push_back({radius * std::cos(a), -h + radius * std::sin(a)});
     }
     for (int i = 0; i <= ringsPerCap; ++i) {

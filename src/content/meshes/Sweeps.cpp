@@ -37,7 +37,9 @@ Vector2 SmoothEndNormal(std::span<const Vector2> profile, size_t segment, bool a
     return sum / std::sqrt(sum.x * sum.x + sum.y * sum.y);
 }
 
-bool SamePoint(const Vector3& a, const Vector3& b) { return Math::SqrMagnitude(a - b) < 1e-12f; }
+bool SamePoint(const Vector3& a, const Vector3& b) {
+    return Math::SqrMagnitude(a - b) < 1e-12f;
+}
 
 void PushTriangleIfNotDegenerate(std::vector<uint32_t>& out, const Engine::MeshData& m, uint32_t a,
                                  uint32_t b, uint32_t c) {

@@ -14,7 +14,9 @@ namespace Math = Engine::Math;
 namespace {
 
 // Lathes turn about y; wheels turn about x with +y becoming the outer side (+x).
-Engine::Matrix4 AxleAlongX() { return glm::rotate(Engine::Matrix4(1.0f), -0.5f * Math::Pi, Vector3(0, 0, 1)); }
+Engine::Matrix4 AxleAlongX() {
+    return glm::rotate(Engine::Matrix4(1.0f), -0.5f * Math::Pi, Vector3(0, 0, 1));
+}
 
 }  // namespace
 
@@ -24,8 +26,8 @@ Engine::MeshData Tyre(const WheelShape& shape) {
     const float s = std::min({0.06f, 0.3f * (r - in), 0.4f * w2});  // shoulder chamfer
     const float wall = r - s - in;
     const float bandOuter = in + wall * 0.62f, bandInner = in + wall * 0.38f;
-    const Vector2 profile[] = {{in, -w2}, {r - s, -w2}, {r, -w2 + s}, {r, w2 - s}, {r - s, w2},
-                               {bandOuter, w2}, {bandInner, w2}, {in, w2}, {in, -w2}};
+    const Vector2 profile[] = {{in, -w2},       {r - s, -w2},    {r, -w2 + s}, {r, w2 - s}, {r - s, w2},
+                               {bandOuter, w2}, {bandInner, w2}, {in, w2},     {in, -w2}};
     const int slots[] = {0, 0, 0, 0, 0, 1, 0, 0};
     Engine::MeshData lathe = Lathe(profile, shape.segments, true, slots);
     Engine::MeshData out;
@@ -39,9 +41,14 @@ Engine::MeshData Rim(const WheelShape& shape) {
     const float rr = std::clamp(shape.rimRadius, 0.05f * shape.radius, 0.95f * shape.radius) * 0.98f;
     const float e = std::min(0.01f, 0.1f * w2);
     const float dish = std::min(0.07f, shape.width * 0.35f);
-    const Vector2 profile[] = {{0.0f, -w2 + e},     {rr, -w2 + e},        {rr, w2 - e},
-                               {rr * 0.86f, w2 - e}, {rr * 0.78f, w2 - dish}, {rr * 0.3f, w2 - dish},
-                               {rr * 0.26f, w2 - dish * 0.4f}, {0.0f, w2 - dish * 0.4f}};
+    const Vector2 profile[] = {{0.0f, -w2 + e},
+                               {rr, -w2 + e},
+                               {rr, w2 - e},
+                               {rr * 0.86f, w2 - e},
+                               {rr * 0.78f, w2 - dish},
+                               {rr * 0.3f, w2 - dish},
+                               {rr * 0.26f, w2 - dish * 0.4f},
+                               {0.0f, w2 - dish * 0.4f}};
     MeshBuilder b("Rim");
     b.Add("0", Lathe(profile, std::max(6, shape.segments - 4), false), Engine::Matrix4(1.0f));
 

@@ -30,8 +30,8 @@ private:
 };
 std::vector<CarModel>* CarModels::all_ = nullptr;
 
-const std::set<std::string> kMaterials = {"skin", "rim",       "tyre", "glass", "trim",
-                                          "chrome", "light", "taillight", "glow", "shadow"};
+const std::set<std::string> kMaterials = {"skin",   "rim",   "tyre",      "glass", "trim",
+                                          "chrome", "light", "taillight", "glow",  "shadow"};
 
 TEST_F(CarModels, TwentyBodiesUnderTheirResourcePaths) {
     ASSERT_EQ(All().size(), 20u);
@@ -84,7 +84,8 @@ TEST_F(CarModels, WheelsSpinOnTheirFirstChildAndTouchTheGround) {
             ASSERT_NE(first, m.nodes.end());
             EXPECT_EQ(first->kind, CarNodeKind::WheelSpin);
             ASSERT_GE(first->mesh, 0);
-            EXPECT_EQ(m.meshes[static_cast<size_t>(first->mesh)].materials, (std::vector<std::string>{"tyre", "skin"}));
+            EXPECT_EQ(m.meshes[static_cast<size_t>(first->mesh)].materials,
+                      (std::vector<std::string>{"tyre", "skin"}));
             const int spin = static_cast<int>(first - m.nodes.begin());
             const auto rim = std::find_if(m.nodes.begin(), m.nodes.end(),
                                           [&](const CarNode& n) { return n.parent == spin; });
@@ -102,7 +103,8 @@ TEST_F(CarModels, MeshesAreWellFormedClosedAndUseKnownSlots) {
         const int body = m.FindNode("Body");
         ASSERT_GE(body, 0);
         ASSERT_GE(m.nodes[static_cast<size_t>(body)].mesh, 0);
-        EXPECT_EQ(m.meshes[static_cast<size_t>(m.nodes[static_cast<size_t>(body)].mesh)].materials.front(), "skin");
+        EXPECT_EQ(m.meshes[static_cast<size_t>(m.nodes[static_cast<size_t>(body)].mesh)].materials.front(),
+                  "skin");
         for (const auto& sm : m.meshes) {
             EXPECT_TRUE(MeshChecks::IsWellFormed(sm.mesh));
             EXPECT_EQ(sm.materials.size(), sm.mesh.submeshes.size());
@@ -143,9 +145,9 @@ TEST_F(CarModels, SizesFitTheGridAndTheTriangleBudget) {
         EXPECT_LE(size.x, 2.1f + 1e-4f);
         EXPECT_GE(size.y, 0.9f);
         EXPECT_LE(size.y, 2.4f);
-        EXPECT_NEAR(mn.y, 0.0f, 0.01f);                // on the ground, not under it
-        EXPECT_LT(std::fabs(mn.x + mx.x), 0.02f);     // centred across
-        EXPECT_LT(std::fabs(mn.z + mx.z), 0.6f);      // roughly centred along
+        EXPECT_NEAR(mn.y, 0.0f, 0.01f);            // on the ground, not under it
+        EXPECT_LT(std::fabs(mn.x + mx.x), 0.02f);  // centred across
+        EXPECT_LT(std::fabs(mn.z + mx.z), 0.6f);   // roughly centred along
         EXPECT_GE(m.triangleCount(), 1000u);
         EXPECT_LE(m.triangleCount(), 4000u);
         EXPECT_GT(m.hullSize.x, 0.5f);
@@ -170,15 +172,18 @@ TEST_F(CarModels, EffectPointsSitWhereTheirEffectsBelong) {
         EXPECT_GT(base.localPosition.y - base.boxSize.y * 0.5f, 0.0f);  // clear of the road when level
         EXPECT_LT(base.boxSize.x * 0.5f, std::min(m.wheels[0].centre.x * -1.0f, m.wheels[1].centre.x));
         if (m.bot) continue;
-        EXPECT_NEAR(glm::dot(m.ModelRotation(m.FindNode("CamTargetPoint")) * Math::Forward, Math::Forward), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(m.ModelRotation(m.FindNode("CamTargetPoint")) * Math::Forward, Math::Forward),
+                    1.0f, 1e-5f);
         EXPECT_GT(At(m, "CamTargetPoint").y, 0.4f);
         for (const char* nitro : {"Nitro1", "Nitro2"}) {
             EXPECT_LT(At(m, nitro).z, rearZone + 0.4f) << nitro;  // roof stacks sit a little forward
-            EXPECT_NEAR(glm::dot(m.ModelRotation(m.FindNode(nitro)) * Math::Forward, Math::Back), 1.0f, 1e-5f);
+            EXPECT_NEAR(glm::dot(m.ModelRotation(m.FindNode(nitro)) * Math::Forward, Math::Back), 1.0f,
+                        1e-5f);
         }
         for (const char* side : {"RL", "RR"}) {
             const Vector3 wheel = m.wheels[side[1] == 'L' ? 2 : 3].centre;
-            for (const std::string& name : {std::string("TireSmoke") + side, std::string("TireSkid") + side}) {
+            for (const std::string& name :
+                 {std::string("TireSmoke") + side, std::string("TireSkid") + side}) {
                 EXPECT_NEAR(At(m, name).x, wheel.x, 1e-4f) << name;
                 EXPECT_NEAR(At(m, name).z, wheel.z, wheel.y) << name;
                 EXPECT_LT(At(m, name).y, 0.2f) << name;
@@ -247,7 +252,8 @@ TEST(CarModelLibraryLookup, BuildsTheSameBodyEveryTime) {
     const auto a = CarModelLibrary::PlayerCar(3), b = CarModelLibrary::PlayerCar(3);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->meshes.size(), b->meshes.size());
-    for (size_t i = 0; i < a->meshes.size(); ++i) EXPECT_EQ(a->meshes[i].mesh.positions, b->meshes[i].mesh.positions);
+    for (size_t i = 0; i < a->meshes.size(); ++i)
+        EXPECT_EQ(a->meshes[i].mesh.positions, b->meshes[i].mesh.positions);
 }
 
 }  // namespace

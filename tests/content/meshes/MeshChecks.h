@@ -15,20 +15,23 @@ namespace MeshChecks {
 
 inline ::testing::AssertionResult IsWellFormed(const Engine::MeshData& m) {
     if (m.normals.size() != m.positions.size())
-        return ::testing::AssertionFailure() << m.name << ": " << m.normals.size() << " normals for "
-                                             << m.positions.size() << " positions";
+        return ::testing::AssertionFailure()
+               << m.name << ": " << m.normals.size() << " normals for " << m.positions.size() << " positions";
     if (!m.uvs.empty() && m.uvs.size() != m.positions.size())
         return ::testing::AssertionFailure() << m.name << ": uv count differs from position count";
     for (size_t i = 0; i < m.normals.size(); ++i)
         if (std::fabs(glm::length(m.normals[i]) - 1.0f) > 1e-3f)
-            return ::testing::AssertionFailure() << m.name << ": normal " << i << " has length " << glm::length(m.normals[i]);
+            return ::testing::AssertionFailure()
+                   << m.name << ": normal " << i << " has length " << glm::length(m.normals[i]);
     size_t degenerate = 0, total = 0;
     for (const auto& s : m.submeshes) {
-        if (s.size() % 3 != 0) return ::testing::AssertionFailure() << m.name << ": index count not a multiple of 3";
+        if (s.size() % 3 != 0)
+            return ::testing::AssertionFailure() << m.name << ": index count not a multiple of 3";
         for (size_t i = 0; i < s.size(); i += 3) {
             for (size_t k = 0; k < 3; ++k)
                 if (s[i + k] >= m.positions.size())
-                    return ::testing::AssertionFailure() << m.name << ": index " << s[i + k] << " out of range";
+                    return ::testing::AssertionFailure()
+                           << m.name << ": index " << s[i + k] << " out of range";
             const auto& a = m.positions[s[i]];
             const auto& b = m.positions[s[i + 1]];
             const auto& c = m.positions[s[i + 2]];
@@ -38,7 +41,8 @@ inline ::testing::AssertionResult IsWellFormed(const Engine::MeshData& m) {
     }
     if (total == 0) return ::testing::AssertionFailure() << m.name << ": no triangles";
     if (degenerate * 100 > total)
-        return ::testing::AssertionFailure() << m.name << ": " << degenerate << " of " << total << " triangles have no area";
+        return ::testing::AssertionFailure()
+               << m.name << ": " << degenerate << " of " << total << " triangles have no area";
     return ::testing::AssertionSuccess();
 }
 
@@ -46,7 +50,9 @@ inline ::testing::AssertionResult IsWellFormed(const Engine::MeshData& m) {
 inline ::testing::AssertionResult IsClosed(const Engine::MeshData& m) {
     // Positions are snapped to 0.1 mm so that seams built from the same point twice still meet.
     auto key = [](const Engine::Vector3& p) {
-        const auto q = [](float v) { return static_cast<uint64_t>(std::lround(v * 1e4f) + (1 << 20)) & 0x1fffff; };
+        const auto q = [](float v) {
+            return static_cast<uint64_t>(std::lround(v * 1e4f) + (1 << 20)) & 0x1fffff;
+        };
         return (q(p.x) << 42) | (q(p.y) << 21) | q(p.z);
     };
     struct PairHash {

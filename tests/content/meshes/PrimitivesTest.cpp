@@ -1,8 +1,8 @@
 #include "content/meshes/MeshBuilder.h"
+#include "content/meshes/MeshChecks.h"
 #include "content/meshes/Primitives.h"
 #include "content/meshes/Sweeps.h"
 #include "content/meshes/WheelMeshes.h"
-#include "content/meshes/MeshChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,25 @@ const Vector2 kEll[] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 
 std::vector<SolidCase> Solids() {
     return {
-        {"Box", [] { return Box({2.0f, 1.0f, 3.0f}); }, 6.0f, 1e-4f},
+        {"Box",
+         [] {
+             return Box({2.0f, 1.0f, 3.0f});
+         },
+         6.0f, 1e-4f},
         // A 2 m cube with 0.2 m bevels loses a prism of b^2/2 x 1.6 m per edge, and each corner keeps
         // only the tetrahedron b^3/6 of its b^3 cube.
-        {"BevelBox", [] { return BevelBox({2.0f, 2.0f, 2.0f}, 0.2f); },
+        {"BevelBox",
+         [] {
+             return BevelBox({2.0f, 2.0f, 2.0f}, 0.2f);
+         },
          8.0f - 12.0f * 0.02f * 1.6f - 8.0f * (5.0f / 6.0f) * 0.008f, 1e-4f},
         {"Wedge", [] { return Wedge(1.0f, 2.0f, 1.0f, 0.0f); }, 1.0f, 1e-4f},
         {"WedgeWithNose", [] { return Wedge(1.0f, 2.0f, 1.0f, 0.5f); }, 1.5f, 1e-4f},
         {"CylinderSmooth", [] { return Cylinder(1.0f, 2.0f, 64, true); }, 2.0f * kPi, 0.01f},
         {"CylinderFlat", [] { return Cylinder(1.0f, 2.0f, 6, false); }, 1.5f * std::sqrt(3.0f) * 2.0f, 1e-4f},
         {"Sphere", [] { return Sphere(1.0f, 48, 24); }, 4.0f / 3.0f * kPi, 0.02f},
-        {"Capsule", [] { return Capsule(0.5f, 2.0f, 48, 12); }, kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f, 0.02f},
+        {"Capsule", [] { return Capsule(0.5f, 2.0f, 48, 12); },
+         kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f, 0.02f},
         {"ExtrudeConcave",
          [] {
              const Vector3 path[] = {{0, 0, 0}, {0, 0, 3}};
@@ -85,8 +93,8 @@ TEST(MeshPrimitives, StoredNormalsAgreeWithTheWinding) {
         const MeshData m = c.make();
         for (const auto& s : m.submeshes)
             for (size_t i = 0; i + 2 < s.size(); i += 3) {
-                const Vector3 face = Engine::Math::Normalize(
-                    glm::cross(m.positions[s[i + 1]] - m.positions[s[i]], m.positions[s[i + 2]] - m.positions[s[i]]));
+                const Vector3 face = Engine::Math::Normalize(glm::cross(
+                    m.positions[s[i + 1]] - m.positions[s[i]], m.positions[s[i + 2]] - m.positions[s[i]]));
                 for (size_t k = 0; k < 3; ++k) ASSERT_GT(glm::dot(face, m.normals[s[i + k]]), 0.2f);
             }
     }
@@ -96,7 +104,8 @@ TEST(MeshPrimitives, ConvexSolidsFaceAwayFromTheirCentre) {
     for (const MeshData& m : {Box({1, 2, 3}), BevelBox({1, 2, 3}, 0.3f), Cylinder(0.5f, 1.0f, 8, false)})
         for (size_t i = 0; i + 2 < m.submeshes[0].size(); i += 3) {
             const auto& s = m.submeshes[0];
-            const Vector3 centroid = (m.positions[s[i]] + m.positions[s[i + 1]] + m.positions[s[i + 2]]) / 3.0f;
+            const Vector3 centroid =
+                (m.positions[s[i]] + m.positions[s[i + 1]] + m.positions[s[i + 2]]) / 3.0f;
             EXPECT_GT(glm::dot(m.normals[s[i]], centroid), 0.0f) << m.name;
         }
 }
@@ -134,7 +143,8 @@ TEST(MeshPrimitives, WheelPartsAreClosedAndFaceOutOnBothSides) {
         EXPECT_NEAR(mx.z, shape.radius, 0.01f);
         EXPECT_NEAR(mx.x - mn.x, shape.width, 1e-4f);
         // The painted band sits on the outer face: +x on the right wheel, -x on the left.
-        for (uint32_t i : tyre.submeshes[1]) EXPECT_NEAR(tyre.positions[i].x, (left ? -1.0f : 1.0f) * shape.width * 0.5f, 1e-4f);
+        for (uint32_t i : tyre.submeshes[1])
+            EXPECT_NEAR(tyre.positions[i].x, (left ? -1.0f : 1.0f) * shape.width * 0.5f, 1e-4f);
         rim.Bounds(mn, mx);
         EXPECT_LT(std::max(mx.y, -mn.y), shape.rimRadius);
     }

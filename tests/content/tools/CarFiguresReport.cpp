@@ -13,8 +13,8 @@ TEST(CarPreviewSheet, PrintsFiguresWhenAsked) {
     for (const auto& m : Content::Cars::CarModelLibrary::All()) {
         Engine::Vector3 mn, mx;
         m.Bounds(mn, mx);
-        std::printf("%-10s L %.2f W %.2f H %.2f  tris %zu  wheel r %.2f/%.2f  %s\n", m.name.c_str(), mx.z - mn.z,
-                    mx.x - mn.x, mx.y - mn.y, m.triangleCount(), m.wheels[0].radius, m.wheels[2].radius,
-                    m.style.c_str());
+        std::printf("%-10s L %.2f W %.2f H %.2f  tris %zu  wheel r %.2f/%.2f  %s\n", m.name.c_str(),
+                    mx.z - mn.z, mx.x - mn.x, mx.y - mn.y, m.triangleCount(), m.wheels[0].radius,
+                    m.wheels[2].radius, m.style.c_str());
     }
 }

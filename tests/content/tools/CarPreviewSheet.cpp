@@ -19,8 +19,8 @@ bool WriteSheet(const std::vector<CarModel>& cars, const std::string& path) {
     ContentTools::RasterImage image(kCell * 4, kRow * static_cast<int>(cars.size()));
     for (size_t i = 0; i < cars.size(); ++i)
         for (int v = 0; v < 4; ++v)
-            ContentTools::DrawModel(image, cars[i], views[v], v * kCell, static_cast<int>(i) * kRow, kCell, kRow,
-                                    v == 2 ? 0.034f : 0.022f);
+            ContentTools::DrawModel(image, cars[i], views[v], v * kCell, static_cast<int>(i) * kRow, kCell,
+                                    kRow, v == 2 ? 0.034f : 0.022f);
     return ContentTools::WritePng(path, image);
 }
 
@@ -40,8 +40,8 @@ TEST(CarPreviewSheet, WritesPngsWhenAsked) {
     ContentTools::RasterImage close(1200, 800);
     const int picks[] = {0, 6, 8, 14};
     for (int k = 0; k < 4; ++k)
-        ContentTools::DrawModel(close, all[static_cast<size_t>(picks[k])], View::FrontThreeQuarter(), (k % 2) * 600,
-                                (k / 2) * 400, 600, 400, 0.009f);
+        ContentTools::DrawModel(close, all[static_cast<size_t>(picks[k])], View::FrontThreeQuarter(),
+                                (k % 2) * 600, (k / 2) * 400, 600, 400, 0.009f);
     EXPECT_TRUE(ContentTools::WritePng(std::string(dir) + "/closeups.png", close));
 }
 

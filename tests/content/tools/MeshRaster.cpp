@@ -33,7 +33,9 @@ Engine::Color SlotColor(const CarModel& model, const std::string& slot) {
     return {1.0f, 0.0f, 1.0f};
 }
 
-bool Emissive(const std::string& slot) { return slot == Slots::Light || slot == Slots::TailLight; }
+bool Emissive(const std::string& slot) {
+    return slot == Slots::Light || slot == Slots::TailLight;
+}
 
 struct Camera {
     Vector3 right, up, forward;
@@ -47,10 +49,14 @@ struct Camera {
 
 template <class Plot>
 void RasteriseTriangle(const Vector3 s[3], int x0, int y0, int w, int h, Plot&& plot) {
-    const float minX = std::max<float>(static_cast<float>(x0), std::floor(std::min({s[0].x, s[1].x, s[2].x})));
-    const float maxX = std::min<float>(static_cast<float>(x0 + w - 1), std::ceil(std::max({s[0].x, s[1].x, s[2].x})));
-    const float minY = std::max<float>(static_cast<float>(y0), std::floor(std::min({s[0].y, s[1].y, s[2].y})));
-    const float maxY = std::min<float>(static_cast<float>(y0 + h - 1), std::ceil(std::max({s[0].y, s[1].y, s[2].y})));
+    const float minX =
+        std::max<float>(static_cast<float>(x0), std::floor(std::min({s[0].x, s[1].x, s[2].x})));
+    const float maxX =
+        std::min<float>(static_cast<float>(x0 + w - 1), std::ceil(std::max({s[0].x, s[1].x, s[2].x})));
+    const float minY =
+        std::max<float>(static_cast<float>(y0), std::floor(std::min({s[0].y, s[1].y, s[2].y})));
+    const float maxY =
+        std::min<float>(static_cast<float>(y0 + h - 1), std::ceil(std::max({s[0].y, s[1].y, s[2].y})));
     const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[1].y - s[0].y) * (s[2].x - s[0].x);
     if (std::fabs(area) < 1e-9f) return;
     for (float y = minY; y <= maxY; y += 1.0f)
@@ -70,7 +76,8 @@ void ForEachTriangle(const CarModel& model, const View& view, int cx, int cy, fl
     const Camera cam(view);
     for (size_t ni = 0; ni < model.nodes.size(); ++ni) {
         const auto& node = model.nodes[ni];
-        if (node.mesh < 0 || node.kind == CarNodeKind::ShadowCaster || node.kind == CarNodeKind::TailLightGlow)
+        if (node.mesh < 0 || node.kind == CarNodeKind::ShadowCaster ||
+            node.kind == CarNodeKind::TailLightGlow)
             continue;
         const Vector3 at = model.ModelPosition(static_cast<int>(ni));
         const Engine::Quaternion q = model.ModelRotation(static_cast<int>(ni));
@@ -82,7 +89,8 @@ void ForEachTriangle(const CarModel& model, const View& view, int cx, int cy, fl
                 for (int k = 0; k < 3; ++k) {
                     p[k] = at + q * sm.mesh.positions[idx[t + static_cast<size_t>(k)]];
                     s[k] = Vector3(static_cast<float>(cx) + Math::Dot(p[k], cam.right) / mpp,
-                                   static_cast<float>(cy) - Math::Dot(p[k], cam.up) / mpp, Math::Dot(p[k], cam.forward));
+                                   static_cast<float>(cy) - Math::Dot(p[k], cam.up) / mpp,
+                                   Math::Dot(p[k], cam.forward));
                 }
                 const Vector3 n = Math::Normalize(Math::Cross(p[1] - p[0], p[2] - p[0]));
                 fn(s, sm.materials[si], n, Math::Dot(n, cam.forward) < 0.0f);
@@ -94,7 +102,10 @@ void ForEachTriangle(const CarModel& model, const View& view, int cx, int cy, fl
 }  // namespace
 
 RasterImage::RasterImage(int w, int h, uint8_t background)
-    : width(w), height(h), rgb(static_cast<size_t>(w * h * 3), background), depth(static_cast<size_t>(w * h), 1e9f) {}
+    : width(w),
+      height(h),
+      rgb(static_cast<size_t>(w * h * 3), background),
+      depth(static_cast<size_t>(w * h), 1e9f) {}
 
 void DrawModel(RasterImage& image, const CarModel& model, const View& view, int x0, int y0, int w, int h,
                float metresPerPixel) {
@@ -106,20 +117,21 @@ void DrawModel(RasterImage& image, const CarModel& model, const View& view, int 
     const Vector3 mid = (mn + mx) * 0.5f;
     const int cx = x0 + w / 2 - static_cast<int>(Math::Dot(mid, cam.right) / metresPerPixel);
     const int cy = y0 + h / 2 + static_cast<int>(Math::Dot(mid, cam.up) / metresPerPixel);
-    ForEachTriangle(model, view, cx, cy, metresPerPixel,
-                    [&](const Vector3* s, const std::string& slot, const Vector3& n, bool facing) {
-                        if (!facing) return;
-                        const Engine::Color c = SlotColor(model, slot);
-                        const float shade = Emissive(slot) ? 1.0f : 0.35f + 0.65f * std::max(0.0f, Math::Dot(n, light));
-                        RasteriseTriangle(s, x0, y0, w, h, [&](int x, int y, float z) {
-                            const size_t i = static_cast<size_t>(y * image.width + x);
-                            if (z >= image.depth[i]) return;
-                            image.depth[i] = z;
-                            image.rgb[i * 3 + 0] = static_cast<uint8_t>(std::clamp(c.r * shade, 0.0f, 1.0f) * 255.0f);
-                            image.rgb[i * 3 + 1] = static_cast<uint8_t>(std::clamp(c.g * shade, 0.0f, 1.0f) * 255.0f);
-                            image.rgb[i * 3 + 2] = static_cast<uint8_t>(std::clamp(c.b * shade, 0.0f, 1.0f) * 255.0f);
-                        });
-                    });
+    ForEachTriangle(
+        model, view, cx, cy, metresPerPixel,
+        [&](const Vector3* s, const std::string& slot, const Vector3& n, bool facing) {
+            if (!facing) return;
+            const Engine::Color c = SlotColor(model, slot);
+            const float shade = Emissive(slot) ? 1.0f : 0.35f + 0.65f * std::max(0.0f, Math::Dot(n, light));
+            RasteriseTriangle(s, x0, y0, w, h, [&](int x, int y, float z) {
+                const size_t i = static_cast<size_t>(y * image.width + x);
+                if (z >= image.depth[i]) return;
+                image.depth[i] = z;
+                image.rgb[i * 3 + 0] = static_cast<uint8_t>(std::clamp(c.r * shade, 0.0f, 1.0f) * 255.0f);
+                image.rgb[i * 3 + 1] = static_cast<uint8_t>(std::clamp(c.g * shade, 0.0f, 1.0f) * 255.0f);
+                image.rgb[i * 3 + 2] = static_cast<uint8_t>(std::clamp(c.b * shade, 0.0f, 1.0f) * 255.0f);
+            });
+        });
 }
 
 bool WritePng(const std::string& path, const RasterImage& image) {

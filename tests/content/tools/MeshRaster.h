@@ -18,8 +18,8 @@ struct RasterImage {
 };
 
 struct View {
-    float pitch = 0.0f;  // degrees, positive looks down
-    float yaw = 0.0f;    // degrees, 0 looks along +z (from behind)
+    float pitch = 0.0f;                            // degrees, positive looks down
+    float yaw = 0.0f;                              // degrees, 0 looks along +z (from behind)
     static View Side() { return {0.0f, -90.0f}; }  // from the right, nose to the right
     static View Top() { return {90.0f, 0.0f}; }
     static View FrontThreeQuarter() { return {25.0f, -140.0f}; }
