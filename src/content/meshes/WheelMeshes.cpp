@@ -67,4 +67,11 @@ Engine::MeshData Rim(const WheelShape& shape) {
     return out;
 }
 
+Engine::MeshData Wheel(const WheelShape& shape) {
+    Engine::MeshData out = Tyre(shape);
+    out.Append(Rim(shape), Engine::Matrix4(1.0f), 2);
+    out.name = "Wheel";
+    return out;
+}
+
 }  // namespace Content::Meshes

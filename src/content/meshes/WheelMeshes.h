@@ -18,5 +18,7 @@ struct WheelShape {
 
 Engine::MeshData Tyre(const WheelShape& shape);
 Engine::MeshData Rim(const WheelShape& shape);
+// Both in one mesh for a single renderer: submesh 0 rubber, 1 painted band, 2 rim.
+Engine::MeshData Wheel(const WheelShape& shape);
 
 }  // namespace Content::Meshes

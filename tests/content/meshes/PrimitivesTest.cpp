@@ -150,6 +150,17 @@ TEST(MeshPrimitives, WheelPartsAreClosedAndFaceOutOnBothSides) {
     }
 }
 
+TEST(MeshPrimitives, OneMeshWheelKeepsTyreBandAndRimApart) {
+    WheelShape shape;
+    const MeshData wheel = Wheel(shape), tyre = Tyre(shape), rim = Rim(shape);
+    ASSERT_EQ(wheel.submeshes.size(), 3u);
+    EXPECT_EQ(wheel.submeshes[0].size(), tyre.submeshes[0].size());
+    EXPECT_EQ(wheel.submeshes[1].size(), tyre.submeshes[1].size());
+    EXPECT_EQ(wheel.submeshes[2].size(), rim.submeshes[0].size());
+    EXPECT_TRUE(MeshChecks::IsWellFormed(wheel));
+    EXPECT_TRUE(MeshChecks::IsClosed(wheel));
+}
+
 TEST(MeshPolygons, TriangulationCoversTheOutlineInEitherWinding) {
     for (bool reversed : {false, true}) {
         std::vector<Vector2> ell(std::begin(kEll), std::end(kEll));
