@@ -43,6 +43,13 @@ TEST(CarPreviewSheet, WritesPngsWhenAsked) {
         ContentTools::DrawModel(close, all[static_cast<size_t>(picks[k])], View::FrontThreeQuarter(),
                                 (k % 2) * 600, (k / 2) * 400, 600, 400, 0.009f);
     EXPECT_TRUE(ContentTools::WritePng(std::string(dir) + "/closeups.png", close));
+
+    // What the player mostly sees: the car from the chase camera, behind and a little above.
+    ContentTools::RasterImage chase(5 * 200, 4 * 150);
+    for (size_t i = 0; i < all.size(); ++i)
+        ContentTools::DrawModel(chase, all[i], View{22.0f, 0.0f}, static_cast<int>(i % 5) * 200,
+                                static_cast<int>(i / 5) * 150, 200, 150, 0.016f);
+    EXPECT_TRUE(ContentTools::WritePng(std::string(dir) + "/chase.png", chase));
 }
 
 }  // namespace
