@@ -5,6 +5,7 @@
 
 #include "platform/geometry/MeshData.h"
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>

@@ -104,14 +104,14 @@ bool PointInTriangle(const Vector2& p, const Vector2& a, const Vector2& b, const
 }
 
 // The frame of the path at point i: x right, y up, z along the path.
-void PathFrame(std::span<const Vector3> path, size_t i, const Vector3& up, Vector3& right, Vector3& localUp,
-               const Vector3& previousRight) {
+void PathFrame(std::span<const Vector3> path, size_t i, const Vector3& up, Vector3& right, Vector3& localUp) {
     Vector3 dir(0.0f);
     if (i > 0) dir += Math::Normalize(path[i] - path[i - 1]);
     if (i + 1 < path.size()) dir += Math::Normalize(path[i + 1] - path[i]);
     dir = Math::Normalize(dir);
-    right = Math::Normalize(Math::Cross(up, dir));
-    if (Math::SqrMagnitude(right) < 0.5f) right = previousRight;  // running straight along `up`
+    const Vector3 across = Math::Normalize(Math::Cross(up, dir));
+    // Running straight along `up` leaves no sideways axis: keep the previous point's.
+    if (Math::SqrMagnitude(across) > 0.5f) right = across;
     localUp = Math::Normalize(Math::Cross(dir, right));
 }
 
@@ -184,7 +184,7 @@ Engine::MeshData Extrude(std::span<const Vector2> outline, std::span<const Vecto
     std::vector<std::vector<Vector3>> rings;
     Vector3 right = Math::Right, localUp = Math::Up;
     for (size_t i = 0; i < path.size(); ++i) {
-        PathFrame(path, i, up, right, localUp, right);
+        PathFrame(path, i, up, right, localUp);
         auto& ring = rings.emplace_back();
         for (const auto& o : ccw) ring.push_back(path[i] + right * o.x + localUp * o.y);
     }

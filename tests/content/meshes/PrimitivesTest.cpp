@@ -59,6 +59,14 @@ std::vector<SolidCase> Solids() {
              return Extrude(cw, path);
          },
          2.0f, 1e-3f},
+        // Straight up along the frame's own up axis: the sideways axis must not collapse.
+        {"ExtrudeAlongUp",
+         [] {
+             const Vector2 square[] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+             const Vector3 path[] = {{0, 0, 0}, {0, 2, 0}};
+             return Extrude(square, path);
+         },
+         2.0f, 1e-3f},
         {"LatheSolid",
          [] {
              const Vector2 p[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
