@@ -1,10 +1,117 @@
 #include "app/Application.h"
 
+#include "app/AppFolders.h"
+#include "app/CommandLine.h"
+#include "app/EngineHost.h"
+#include "content/GameContent.h"
+#include "platform/log/Log.h"
+
+#include <fmt/format.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <system_error>
 
 namespace Voltrix {
-int RunApplication(int, char**) {
-    std::puts("braxel-voltrix");
+namespace {
+
+constexpr const char* kFirstScene = "LauncherScene";
+
+int PrintAndExit(const CommandLineResult& result) {
+    std::fputs(result.output.c_str(), stdout);
+    std::fputs(result.error.c_str(), stderr);
+    return result.exitCode;
+}
+
+void StartLogFile(const std::string& dataDir) {
+    const std::filesystem::path folder = ResolveAppFolder(AppFolder::State, dataDir);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = folder / "braxel-voltrix.log";
+    if (error || !Engine::Log::OpenFile(file.string()))
+        Engine::Log::Warning(fmt::format("Cannot write the log file {}; logging to the terminal only", file.string()));
+}
+
+Engine::WindowOptions MakeWindowOptions(const LaunchOptions& o) {
+    Engine::WindowOptions w;
+    w.shape = o.orientation == Orientation::Portrait ? Engine::WindowShape::Portrait : Engine::WindowShape::Landscape;
+    if (o.size) {
+        w.width = o.size->width;
+        w.height = o.size->height;
+        // A size that disagrees with an asked-for shape is turned to fit it.
+        const bool tall = w.height > w.width;
+        if (o.orientation && tall != (w.shape == Engine::WindowShape::Portrait)) std::swap(w.width, w.height);
+    }
+    w.fullscreen = o.fullscreen;
+    w.vsync = o.vsync;
+    return w;
+}
+
+HostOptions MakeHostOptions(const LaunchOptions& o) {
+    HostOptions h;
+    h.headless = o.headless;
+    h.window = MakeWindowOptions(o);
+    h.configDir = ResolveAppFolder(AppFolder::Config, o.dataDir);
+    h.seed = o.seed;
+    return h;
+}
+
+int ReportWindowError(const Engine::WindowOpenError& error) {
+    if (error.kind == Engine::WindowError::NoDisplay) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        // With a display named but unreachable, the driver's reason is what the player needs.
+        if (displayNamed && !error.detail.empty()) std::fprintf(stderr, "  (%s)\n", error.detail.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Cannot open the game window: %s\n", error.detail.c_str());
+    return 1;
+}
+
+void LoadFirstScene(Engine::Runtime& runtime) {
+    if (!runtime.HasScene(kFirstScene)) {
+        Engine::Log::Error(fmt::format("No '{}' is registered; running an empty scene", kFirstScene));
+        return;
+    }
+    runtime.LoadSceneImmediate(kFirstScene);
+}
+
+int Run(const LaunchOptions& o) {
+    StartLogFile(o.dataDir);
+    std::unique_ptr<EngineHost> host;
+    if (o.headless) {
+        host = EngineHost::CreateHeadless(MakeHostOptions(o));
+    } else {
+        Engine::WindowOpenError error;
+        host = EngineHost::CreateWindowed(MakeHostOptions(o), error);
+        if (!host) return ReportWindowError(error);
+    }
+    Engine::Log::Info(fmt::format("Braxel: Voltrix {} ({}{})", VX_APP_VERSION, o.headless ? "headless" : "windowed",
+                                  o.seed ? fmt::format(", seed {}", *o.seed) : std::string()));
+    RegisterGameContent(host->runtime());
+    LoadFirstScene(host->runtime());
+    const int frames = host->Run({o.frames, o.quitAfterSeconds});
+    Engine::Log::Info(fmt::format("Quit after {} frames", frames));
     return 0;
 }
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+    const CommandLineResult parsed = ParseCommandLine(argc, argv);
+    if (parsed.exitNow) return PrintAndExit(parsed);
+    if (const std::string feature = UnavailableFeature(parsed.options); !feature.empty()) {
+        std::fprintf(stderr, "braxel-voltrix: %s is not available yet\n", feature.c_str());
+        return kUsageExitCode;
+    }
+    try {
+        return Run(parsed.options);
+    } catch (const std::exception& e) {
+        // Nothing should get here; if something does, say what and leave without a core dump.
+        std::fprintf(stderr, "braxel-voltrix: fatal error: %s\n", e.what());
+        return 1;
+    }
+}
+
 }  // namespace Voltrix

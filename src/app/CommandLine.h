@@ -1,0 +1,60 @@
+#pragma once
+// The game's command line. Parsing never exits the process: the caller gets either the
+// options or what to print and the exit code.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Voltrix {
+
+enum class Orientation { Portrait, Landscape };
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct LaunchOptions {
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::optional<WindowSize> size;
+    bool fullscreen = false;
+    std::optional<Orientation> orientation;
+    bool vsync = true;
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> quitAfterSeconds;
+    // Parsed now, run by later work: a race with the autopilot, its report, a level, a screenshot.
+    bool race = false;
+    bool json = false;
+    std::optional<int> level;
+    std::string screenshotFile;
+    std::optional<double> screenshotAtSeconds;
+};
+
+struct CommandLineResult {
+    LaunchOptions options;
+    bool exitNow = false;  // --help, --version or a usage error
+    int exitCode = 0;
+    std::string output;  // stdout (help, version)
+    std::string error;   // stderr
+};
+
+// Usage errors exit with this code, like most command-line tools.
+inline constexpr int kUsageExitCode = 2;
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+CommandLineResult ParseCommandLine(const std::vector<std::string>& argsWithoutProgram);
+
+// "WxH" with whole numbers from 160 to 16384; nothing else (no signs, spaces or units).
+std::optional<WindowSize> ParseWindowSize(std::string_view text);
+std::optional<int64_t> ParseWholeNumber(std::string_view text);
+std::optional<double> ParseSeconds(std::string_view text);  // finite, >= 0
+
+// The first requested feature that this build cannot run yet, with its flag ("--race"), or empty.
+std::string UnavailableFeature(const LaunchOptions& options);
+
+}  // namespace Voltrix

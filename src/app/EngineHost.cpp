@@ -1,0 +1,105 @@
+#include "app/EngineHost.h"
+
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace Voltrix {
+namespace {
+
+constexpr int kPacedFrameRate = 60;  // without vsync and without a target of the game's own
+
+Engine::Vector2 HeadlessScreenSize(const Engine::WindowOptions& w) {
+    int width = w.width, height = w.height;
+    if (width <= 0 || height <= 0) Engine::Window::DefaultSize(w.shape, 0, 0, width, height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace
+
+EngineHost::EngineHost(HostOptions options) : options_(std::move(options)) {
+    // Input state is process-wide; a new run must not inherit the last one's held keys.
+    Engine::InputFeed::Reset();
+}
+
+std::unique_ptr<EngineHost> EngineHost::CreateHeadless(HostOptions options) {
+    options.headless = true;
+    std::unique_ptr<EngineHost> host(new EngineHost(std::move(options)));
+    host->clock_ = std::make_unique<Engine::VirtualClock>();
+    host->runtime_ = std::make_unique<Engine::Runtime>(*host->clock_);
+    Engine::InputFeed::SetScreenSize(HeadlessScreenSize(host->options_.window));
+    host->AddPlatformSystems();
+    return host;
+}
+
+std::unique_ptr<EngineHost> EngineHost::CreateWindowed(HostOptions options, Engine::WindowOpenError& error) {
+    options.headless = false;
+    std::unique_ptr<EngineHost> host(new EngineHost(std::move(options)));
+    host->window_ = Engine::Window::Open(host->options_.window, error);
+    if (!host->window_) return nullptr;
+    host->clock_ = std::make_unique<Engine::RealClock>();
+    host->runtime_ = std::make_unique<Engine::Runtime>(*host->clock_);
+    host->AddPlatformSystems();
+    return host;
+}
+
+EngineHost::~EngineHost() {
+    runtime_.reset();
+    while (!systems_.empty()) systems_.pop_back();
+    window_.reset();
+}
+
+void EngineHost::AddPlatformSystems() {
+    // Input comes first so that everything later in the frame reads this frame's input.
+    if (headless())
+        scripted_ = &AddSystem<Engine::ScriptedInputSystem>(*runtime_);
+    else
+        sdlInput_ = &AddSystem<Engine::SdlInputSystem>(*runtime_, window_.get(), options_.configDir);
+    // Physics, rendering and audio join here, in that order, each with its headless twin when
+    // headless() (the null renderer, the null audio device) and the real backend otherwise.
+}
+
+void EngineHost::AdoptSystem(std::unique_ptr<Engine::RuntimeSystem> system) {
+    runtime_->AddSystem(system.get());
+    systems_.push_back(std::move(system));
+}
+
+void EngineHost::RunFrame() {
+    if (headless()) {
+        runtime_->StepFrame(options_.headlessFrameSeconds);
+        return;
+    }
+    runtime_->RunFrame();
+    window_->Present();
+    PaceFrame();
+}
+
+void EngineHost::PaceFrame() {
+    if (window_->vsyncActive()) return;
+    const int target = Engine::Time::targetFrameRate() > 0 ? Engine::Time::targetFrameRate() : kPacedFrameRate;
+    const double period = 1.0 / target;
+    const double now = clock_->Now();
+    // After a long frame start afresh rather than rushing several frames to catch up.
+    if (frameDeadline_ <= 0.0 || now - frameDeadline_ > period) frameDeadline_ = now;
+    frameDeadline_ += period;
+    if (frameDeadline_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(frameDeadline_ - now));
+}
+
+int EngineHost::Run(const RunLimits& limits) {
+    const double start = clock_->Now();
+    int frames = 0;
+    while (!runtime_->quitRequested()) {
+        if (limits.frames && frames >= *limits.frames) break;
+        // The slack absorbs the rounding of a virtual clock summed from 1/60 s steps.
+        if (limits.quitAfterSeconds && clock_->Now() - start >= *limits.quitAfterSeconds - 1e-9) break;
+        RunFrame();
+        ++frames;
+    }
+    runtime_->BroadcastApplicationQuit();
+    return frames;
+}
+
+}  // namespace Voltrix
