@@ -23,7 +23,7 @@ CLI::Validator Accepts(Parse parse, std::string expected) {
         "", "");
 }
 
-std::optional<int64_t> ParsePositive(std::string_view text, int64_t max) {
+std::optional<uint64_t> ParsePositive(std::string_view text, uint64_t max) {
     auto n = ParseWholeNumber(text);
     if (!n || *n < 1 || *n > max) return std::nullopt;
     return n;
@@ -87,7 +87,7 @@ void AddLaterOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
 }
 
 void Convert(const RawOptions& raw, LaunchOptions& o) {
-    if (!raw.seed.empty()) o.seed = static_cast<uint64_t>(*ParseWholeNumber(raw.seed));
+    if (!raw.seed.empty()) o.seed = *ParseWholeNumber(raw.seed);
     if (!raw.size.empty()) o.size = ParseWindowSize(raw.size);
     if (!raw.frames.empty()) o.frames = static_cast<int>(*ParseWholeNumber(raw.frames));
     if (!raw.quitAfter.empty()) o.quitAfterSeconds = ParseSeconds(raw.quitAfter);
@@ -101,10 +101,10 @@ void Convert(const RawOptions& raw, LaunchOptions& o) {
 
 }  // namespace
 
-std::optional<int64_t> ParseWholeNumber(std::string_view text) {
-    // from_chars takes no sign, space, base prefix or trailing text, which is exactly the rule.
+std::optional<uint64_t> ParseWholeNumber(std::string_view text) {
+    // from_chars takes no space, base prefix or trailing text; the first-digit check rules out signs.
     if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    int64_t value = 0;
+    uint64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -123,7 +123,7 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
     if (x == std::string_view::npos) return std::nullopt;
     auto width = ParseWholeNumber(text.substr(0, x));
     auto height = ParseWholeNumber(text.substr(x + 1));
-    auto inRange = [](const std::optional<int64_t>& n) { return n && *n >= kMinWindowEdge && *n <= kMaxWindowEdge; };
+    auto inRange = [](const std::optional<uint64_t>& n) { return n && *n >= kMinWindowEdge && *n <= kMaxWindowEdge; };
     if (!inRange(width) || !inRange(height)) return std::nullopt;
     return WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
 }

@@ -51,7 +51,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& argsWithoutPr
 
 // "WxH" with whole numbers from 160 to 16384; nothing else (no signs, spaces or units).
 std::optional<WindowSize> ParseWindowSize(std::string_view text);
-std::optional<int64_t> ParseWholeNumber(std::string_view text);
+std::optional<uint64_t> ParseWholeNumber(std::string_view text);
 std::optional<double> ParseSeconds(std::string_view text);  // finite, >= 0
 
 // The first requested feature that this build cannot run yet, with its flag ("--race"), or empty.

@@ -86,6 +86,8 @@ void SdlInputSystem::LoadControllerMappings() {
     const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
     if (added < 0)
         Log::Warning(fmt::format("Cannot read controller mappings from {}: {}", file.string(), SDL_GetError()));
+    else if (added == 0)
+        Log::Warning(fmt::format("No controller mappings for {} in {}", SDL_GetPlatform(), file.string()));
     else
         Log::Info(fmt::format("{} controller mappings from {}", added, file.string()));
 }

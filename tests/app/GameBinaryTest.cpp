@@ -1,0 +1,105 @@
+// The built game, run as the player runs it.
+
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "app/ProcessRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using VoltrixTest::ProcessEnv;
+using VoltrixTest::RunProcess;
+using VoltrixTest::TempDir;
+
+namespace {
+
+// No display of any kind: the variables SDL and libwayland look at, and an empty runtime folder
+// so no Wayland socket is found by its default name.
+ProcessEnv NoDisplay(const std::string& runtimeDir) {
+    return {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {{"XDG_RUNTIME_DIR", runtimeDir}}};
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(GameBinary, HeadlessRunsTheGivenFramesAndExitsCleanly) {
+    TempDir data;
+    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--frames", "10", "--data-dir", data.path()}, NoDisplay(data.path()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Quit after 10 frames"), std::string::npos) << r.err;
+    // The log also goes to the state folder.
+    const std::string log = ReadFile(std::filesystem::path(data.path()) / "state" / "braxel-voltrix.log");
+    EXPECT_NE(log.find("Quit after 10 frames"), std::string::npos) << log;
+}
+
+TEST(GameBinary, HeadlessQuitAfterCountsVirtualSeconds) {
+    TempDir data;
+    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--quit-after", "1", "--data-dir", data.path()},
+                        NoDisplay(data.path()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Quit after 60 frames"), std::string::npos) << r.err;
+}
+
+TEST(GameBinary, VersionPrintsTheVersion) {
+    auto r = RunProcess(VX_GAME_BINARY, {"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("braxel-voltrix ") + VX_APP_VERSION + "\n");
+}
+
+TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExitsOne) {
+    TempDir data;
+    auto r = RunProcess(VX_GAME_BINARY, {"--data-dir", data.path()}, NoDisplay(data.path()));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, std::string(Voltrix::kNoDisplayMessage) + "\n");
+}
+
+TEST(GameBinary, OffscreenDriverCountsAsNoDisplayForPlay) {
+    TempDir data;
+    ProcessEnv env = NoDisplay(data.path());
+    env.set.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    env.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    auto r = RunProcess(VX_GAME_BINARY, {"--data-dir", data.path(), "--frames", "2"}, env);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(Voltrix::kNoDisplayMessage), std::string::npos) << r.err;
+}
+
+TEST(GameBinary, UsageErrorsAndUnfinishedFeaturesExitTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--size", "banana"}, "--size"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--no-such-flag"}, "no-such-flag"},
+        {{"--race"}, "--race is not available yet"},
+        {{"--race", "--json"}, "--race --json is not available yet"},
+        {{"--level", "3"}, "--level is not available yet"},
+        {{"--screenshot", "shot.png", "--at", "2.5"}, "--screenshot is not available yet"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunProcess(VX_GAME_BINARY, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.front();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(GameBinary, OpensAWindowRunsFramesAndClosesUnderX) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
+    TempDir data;
+    auto r = RunProcess(VX_GAME_BINARY, {"--frames", "5", "--no-vsync", "--data-dir", data.path()},
+                        {{"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("on x11"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Quit after 5 frames"), std::string::npos) << r.err;
+}
