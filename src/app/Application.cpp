@@ -1,17 +1,20 @@
 #include "app/Application.h"
 
-#include "app/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/EngineHost.h"
 #include "content/GameContent.h"
+#include "core/GameplayManager.h"
+#include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Paths.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <system_error>
+#include <optional>
+#include <utility>
 
 namespace Voltrix {
 namespace {
@@ -24,38 +27,52 @@ int PrintAndExit(const CommandLineResult& result) {
     return result.exitCode;
 }
 
-void StartLogFile(const std::string& dataDir) {
-    const std::filesystem::path folder = ResolveAppFolder(AppFolder::State, dataDir);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / "braxel-voltrix.log";
-    if (error || !Engine::Log::OpenFile(file.string()))
+void StartLogFile() {
+    const std::filesystem::path file = Engine::Paths::StateDir() / "braxel-voltrix.log";
+    if (!Engine::Log::OpenFile(file.string()))
         Engine::Log::Warning(fmt::format("Cannot write the log file {}; logging to the terminal only", file.string()));
 }
 
 Engine::WindowOptions MakeWindowOptions(const LaunchOptions& o) {
     Engine::WindowOptions w;
-    w.shape = o.orientation == Orientation::Portrait ? Engine::WindowShape::Portrait : Engine::WindowShape::Landscape;
+    w.shape = Engine::Device::WindowShape() == Engine::ScreenShape::Landscape ? Engine::WindowShape::Landscape
+                                                                            : Engine::WindowShape::Portrait;
     if (o.size) {
         w.width = o.size->width;
         w.height = o.size->height;
-        // A size that disagrees with an asked-for shape is turned to fit it.
+        // A size that disagrees with the asked-for shape is turned to fit it.
         const bool tall = w.height > w.width;
-        if (o.orientation && tall != (w.shape == Engine::WindowShape::Portrait)) std::swap(w.width, w.height);
+        if (w.width != w.height && tall != (w.shape == Engine::WindowShape::Portrait)) std::swap(w.width, w.height);
     }
     w.fullscreen = o.fullscreen;
     w.vsync = o.vsync;
     return w;
 }
 
+}  // namespace
+
+void ApplyStartOrientation(const LaunchOptions& o) {
+    std::optional<Orientation> start = o.orientation;
+    if (!start && o.size) start = o.size->width > o.size->height ? Orientation::Landscape : Orientation::Portrait;
+    if (!start) return;
+    using TorvaneArcadeRacing::Singletons::GameplayManager;
+    using TorvaneArcadeRacing::Singletons::OrientationType;
+    const bool landscape = *start == Orientation::Landscape;
+    GameplayManager::currentOrientation = landscape ? OrientationType::Landscape : OrientationType::Portrait;
+    Engine::Device::SetOrientation(landscape ? Engine::ScreenOrientation::LandscapeLeft
+                                             : Engine::ScreenOrientation::Portrait);
+}
+
 HostOptions MakeHostOptions(const LaunchOptions& o) {
     HostOptions h;
     h.headless = o.headless;
     h.window = MakeWindowOptions(o);
-    h.configDir = ResolveAppFolder(AppFolder::Config, o.dataDir);
+    h.configDir = Engine::Paths::ConfigDir();
     h.seed = o.seed;
     return h;
 }
+
+namespace {
 
 int ReportWindowError(const Engine::WindowOpenError& error) {
     if (error.kind == Engine::WindowError::NoDisplay) {
@@ -78,7 +95,9 @@ void LoadFirstScene(Engine::Runtime& runtime) {
 }
 
 int Run(const LaunchOptions& o) {
-    StartLogFile(o.dataDir);
+    Engine::Paths::SetDataDirOverride(o.dataDir);
+    StartLogFile();
+    ApplyStartOrientation(o);
     std::unique_ptr<EngineHost> host;
     if (o.headless) {
         host = EngineHost::CreateHeadless(MakeHostOptions(o));

@@ -40,14 +40,16 @@ void AddWindowOptions(CLI::App& app, RawOptions& raw) {
     app.add_flag("--fullscreen", raw.fullscreen, "Play fullscreen at the desktop's resolution")
         ->group("Window")
         ->excludes(windowed);
-    app.add_option("--size", raw.size, "Window size in pixels, e.g. 1280x720")
+    app.add_option("--size", raw.size, "Window size, e.g. 540x960; without --portrait/--landscape its shape picks one")
         ->type_name("WxH")
         ->group("Window")
         ->check(Accepts([](const std::string& s) { return ParseWindowSize(s).has_value(); },
                         "WxH with whole numbers from 160 to 16384"));
-    auto* portrait = app.add_flag("--portrait", raw.portrait, "Tall 9:16 window, as on a phone held upright")
-                         ->group("Window");
-    app.add_flag("--landscape", raw.landscape, "Wide 16:9 window (the default)")->group("Window")->excludes(portrait);
+    auto* portrait =
+        app.add_flag("--portrait", raw.portrait, "Start in portrait: a tall 9:16 window (the default)")->group("Window");
+    app.add_flag("--landscape", raw.landscape, "Start in landscape: a wide 16:9 window")
+        ->group("Window")
+        ->excludes(portrait);
     app.add_flag("--no-vsync", raw.noVsync, "Do not wait for the display's refresh; pace frames instead")
         ->group("Window");
 }

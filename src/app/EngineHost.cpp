@@ -1,5 +1,6 @@
 #include "app/EngineHost.h"
 
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 
@@ -18,11 +19,17 @@ Engine::Vector2 HeadlessScreenSize(const Engine::WindowOptions& w) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+Engine::WindowShape DeviceShape() {
+    return Engine::Device::WindowShape() == Engine::ScreenShape::Landscape ? Engine::WindowShape::Landscape
+                                                                         : Engine::WindowShape::Portrait;
+}
+
 }  // namespace
 
 EngineHost::EngineHost(HostOptions options) : options_(std::move(options)) {
     // Input state is process-wide; a new run must not inherit the last one's held keys.
     Engine::InputFeed::Reset();
+    options_.window.shape = DeviceShape();
 }
 
 std::unique_ptr<EngineHost> EngineHost::CreateHeadless(HostOptions options) {
@@ -31,6 +38,7 @@ std::unique_ptr<EngineHost> EngineHost::CreateHeadless(HostOptions options) {
     host->clock_ = std::make_unique<Engine::VirtualClock>();
     host->runtime_ = std::make_unique<Engine::Runtime>(*host->clock_);
     Engine::InputFeed::SetScreenSize(HeadlessScreenSize(host->options_.window));
+    host->orientationRevision_ = Engine::Device::OrientationRevision();
     host->AddPlatformSystems();
     return host;
 }
@@ -42,6 +50,7 @@ std::unique_ptr<EngineHost> EngineHost::CreateWindowed(HostOptions options, Engi
     if (!host->window_) return nullptr;
     host->clock_ = std::make_unique<Engine::RealClock>();
     host->runtime_ = std::make_unique<Engine::Runtime>(*host->clock_);
+    host->orientationRevision_ = Engine::Device::OrientationRevision();
     host->AddPlatformSystems();
     return host;
 }
@@ -70,11 +79,28 @@ void EngineHost::AdoptSystem(std::unique_ptr<Engine::RuntimeSystem> system) {
 void EngineHost::RunFrame() {
     if (headless()) {
         runtime_->StepFrame(options_.headlessFrameSeconds);
+        FollowDeviceOrientation();
         return;
     }
     runtime_->RunFrame();
     window_->Present();
+    FollowDeviceOrientation();
     PaceFrame();
+}
+
+void EngineHost::FollowDeviceOrientation() {
+    const uint64_t revision = Engine::Device::OrientationRevision();
+    if (revision == orientationRevision_) return;
+    orientationRevision_ = revision;
+    const Engine::WindowShape shape = DeviceShape();
+    if (window_) {
+        // Only a change of shape resizes: a window the player resized keeps its size otherwise.
+        if (shape != window_->shape()) window_->SetShape(shape);
+        return;
+    }
+    const Engine::Vector2 size = Engine::Input::screenSize();
+    const bool tall = size.y > size.x;
+    if (tall != (shape == Engine::WindowShape::Portrait)) Engine::InputFeed::SetScreenSize({size.y, size.x});
 }
 
 void EngineHost::PaceFrame() {
@@ -91,7 +117,7 @@ void EngineHost::PaceFrame() {
 int EngineHost::Run(const RunLimits& limits) {
     const double start = clock_->Now();
     int frames = 0;
-    while (!runtime_->quitRequested()) {
+    while (!runtime_->quitRequested() && !Engine::Device::QuitRequested()) {
         if (limits.frames && frames >= *limits.frames) break;
         // The slack absorbs the rounding of a virtual clock summed from 1/60 s steps.
         if (limits.quitAfterSeconds && clock_->Now() - start >= *limits.quitAfterSeconds - 1e-9) break;

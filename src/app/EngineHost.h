@@ -22,7 +22,9 @@ namespace Voltrix {
 
 struct HostOptions {
     bool headless = true;
-    Engine::WindowOptions window;       // used when not headless
+    // The window, or the headless screen. Its shape is always the device's: set the start
+    // orientation with Engine::Device::SetOrientation before making the host.
+    Engine::WindowOptions window;
     std::filesystem::path configDir;    // controller mappings
     double headlessFrameSeconds = 1.0 / 60.0;
     std::optional<uint64_t> seed;
@@ -64,7 +66,7 @@ public:
     // One frame: headless, the virtual clock advances by one frame time first; with a window the
     // finished frame is presented and, without vsync, paced to the target frame rate.
     void RunFrame();
-    // Frames until the game quits or a limit is reached, then OnApplicationQuit for everyone.
+    // Frames until the game quits (Runtime::Quit or Device::Quit) or a limit is reached, then OnApplicationQuit for everyone.
     // Returns the number of frames run.
     int Run(const RunLimits& limits);
 
@@ -72,6 +74,8 @@ private:
     explicit EngineHost(HostOptions options);
     void AddPlatformSystems();
     void PaceFrame();
+    // The game turns the screen through Engine::Device; the window (or the headless screen) follows.
+    void FollowDeviceOrientation();
 
     HostOptions options_;
     std::unique_ptr<Engine::Window> window_;
@@ -81,6 +85,7 @@ private:
     Engine::ScriptedInputSystem* scripted_ = nullptr;  // in systems_
     Engine::SdlInputSystem* sdlInput_ = nullptr;       // in systems_
     double frameDeadline_ = 0.0;
+    uint64_t orientationRevision_ = 0;
 };
 
 }  // namespace Voltrix

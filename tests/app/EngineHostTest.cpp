@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EngineHost.h"
+#include "platform/device/Device.h"
 #include "platform/scene/GameObject.h"
 
 #include <string>
@@ -114,17 +115,41 @@ TEST_F(EngineHostTest, SystemsRunAfterInputInOrderAndOutliveTheScene) {
                                                   "render destroyed", "physics destroyed"}));
 }
 
-TEST_F(EngineHostTest, HeadlessScreenFollowsTheAskedShape) {
-    HostOptions portrait;
-    portrait.window.shape = Engine::WindowShape::Portrait;
-    auto host = EngineHost::CreateHeadless(portrait);
-    EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(540, 960));
+TEST_F(EngineHostTest, HeadlessScreenTakesTheDevicesShapeOrTheGivenSize) {
+    Engine::Device::ResetForTests();
+    Engine::Device::SetOrientation(Engine::ScreenOrientation::LandscapeRight);
+    HostOptions asked;
+    asked.window.shape = Engine::WindowShape::Portrait;  // the device decides
+    auto host = EngineHost::CreateHeadless(asked);
+    EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(1280, 720));
+    Engine::Device::ResetForTests();
     host.reset();
     HostOptions sized;
     sized.window.width = 800;
     sized.window.height = 480;
     host = EngineHost::CreateHeadless(sized);
     EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(800, 480));
+}
+
+TEST_F(EngineHostTest, TheHeadlessScreenTurnsWithTheDeviceAndDeviceQuitEndsTheRun) {
+    Engine::Device::ResetForTests();
+    auto host = EngineHost::CreateHeadless({});
+    EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(540, 960));
+    Engine::Device::SetOrientation(Engine::ScreenOrientation::LandscapeLeft);
+    host->RunFrame();
+    EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(960, 540));
+    // Automatic rotation with both shapes allowed keeps the last forced one.
+    Engine::Device::SetAllowedRotations({true, true, true, true});
+    Engine::Device::SetOrientation(Engine::ScreenOrientation::AutoRotation);
+    host->RunFrame();
+    EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(960, 540));
+    Engine::Device::SetOrientation(Engine::ScreenOrientation::Portrait);
+    host->RunFrame();
+    EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(540, 960));
+
+    Engine::Device::Quit();
+    EXPECT_EQ(host->Run({100, std::nullopt}), 0);
+    Engine::Device::ResetForTests();
 }
 
 TEST_F(EngineHostTest, WindowedHostRunsFramesUnderX) {
@@ -141,4 +166,15 @@ TEST_F(EngineHostTest, WindowedHostRunsFramesUnderX) {
     ASSERT_NE(host->sdlInput(), nullptr);
     EXPECT_EQ(Engine::Input::screenSize(), Engine::Vector2(320, 240));
     EXPECT_EQ(host->Run({3, std::nullopt}), 3);
+    // The game turns the screen; the window takes the other shape and input sees its new size.
+    Engine::Device::SetOrientation(Engine::Device::WindowShape() == Engine::ScreenShape::Portrait
+                                       ? Engine::ScreenOrientation::LandscapeLeft
+                                       : Engine::ScreenOrientation::Portrait);
+    const bool wantWide = Engine::Device::WindowShape() == Engine::ScreenShape::Landscape;
+    host->RunFrame();
+    host->RunFrame();
+    EXPECT_EQ(host->window()->width() > host->window()->height(), wantWide);
+    const Engine::Vector2 screen = Engine::Input::screenSize();
+    EXPECT_EQ(screen.x > screen.y, wantWide);
+    Engine::Device::ResetForTests();
 }
