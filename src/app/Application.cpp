@@ -30,19 +30,21 @@ int PrintAndExit(const CommandLineResult& result) {
 void StartLogFile() {
     const std::filesystem::path file = Engine::Paths::StateDir() / "braxel-voltrix.log";
     if (!Engine::Log::OpenFile(file.string()))
-        Engine::Log::Warning(fmt::format("Cannot write the log file {}; logging to the terminal only", file.string()));
+        Engine::Log::Warning(
+            fmt::format("Cannot write the log file {}; logging to the terminal only", file.string()));
 }
 
 Engine::WindowOptions MakeWindowOptions(const LaunchOptions& o) {
     Engine::WindowOptions w;
     w.shape = Engine::Device::WindowShape() == Engine::ScreenShape::Landscape ? Engine::WindowShape::Landscape
-                                                                            : Engine::WindowShape::Portrait;
+                                                                              : Engine::WindowShape::Portrait;
     if (o.size) {
         w.width = o.size->width;
         w.height = o.size->height;
         // A size that disagrees with the asked-for shape is turned to fit it.
         const bool tall = w.height > w.width;
-        if (w.width != w.height && tall != (w.shape == Engine::WindowShape::Portrait)) std::swap(w.width, w.height);
+        if (w.width != w.height && tall != (w.shape == Engine::WindowShape::Portrait))
+            std::swap(w.width, w.height);
     }
     w.fullscreen = o.fullscreen;
     w.vsync = o.vsync;
@@ -53,7 +55,8 @@ Engine::WindowOptions MakeWindowOptions(const LaunchOptions& o) {
 
 void ApplyStartOrientation(const LaunchOptions& o) {
     std::optional<Orientation> start = o.orientation;
-    if (!start && o.size) start = o.size->width > o.size->height ? Orientation::Landscape : Orientation::Portrait;
+    if (!start && o.size)
+        start = o.size->width > o.size->height ? Orientation::Landscape : Orientation::Portrait;
     if (!start) return;
     using TorvaneArcadeRacing::Singletons::GameplayManager;
     using TorvaneArcadeRacing::Singletons::OrientationType;
@@ -106,7 +109,8 @@ int Run(const LaunchOptions& o) {
         host = EngineHost::CreateWindowed(MakeHostOptions(o), error);
         if (!host) return ReportWindowError(error);
     }
-    Engine::Log::Info(fmt::format("Braxel: Voltrix {} ({}{})", VX_APP_VERSION, o.headless ? "headless" : "windowed",
+    Engine::Log::Info(fmt::format("Braxel: Voltrix {} ({}{})", VX_APP_VERSION,
+                                  o.headless ? "headless" : "windowed",
                                   o.seed ? fmt::format(", seed {}", *o.seed) : std::string()));
     RegisterGameContent(host->runtime());
     LoadFirstScene(host->runtime());

@@ -36,17 +36,20 @@ struct RawOptions {
 };
 
 void AddWindowOptions(CLI::App& app, RawOptions& raw) {
-    auto* windowed = app.add_flag("--windowed", raw.windowed, "Play in a window (the default)")->group("Window");
+    auto* windowed =
+        app.add_flag("--windowed", raw.windowed, "Play in a window (the default)")->group("Window");
     app.add_flag("--fullscreen", raw.fullscreen, "Play fullscreen at the desktop's resolution")
         ->group("Window")
         ->excludes(windowed);
-    app.add_option("--size", raw.size, "Window size, e.g. 540x960; without --portrait/--landscape its shape picks one")
+    app.add_option("--size", raw.size,
+                   "Window size, e.g. 540x960; without --portrait/--landscape its shape picks one")
         ->type_name("WxH")
         ->group("Window")
         ->check(Accepts([](const std::string& s) { return ParseWindowSize(s).has_value(); },
                         "WxH with whole numbers from 160 to 16384"));
     auto* portrait =
-        app.add_flag("--portrait", raw.portrait, "Start in portrait: a tall 9:16 window (the default)")->group("Window");
+        app.add_flag("--portrait", raw.portrait, "Start in portrait: a tall 9:16 window (the default)")
+            ->group("Window");
     app.add_flag("--landscape", raw.landscape, "Start in landscape: a wide 16:9 window")
         ->group("Window")
         ->excludes(portrait);
@@ -55,24 +58,28 @@ void AddWindowOptions(CLI::App& app, RawOptions& raw) {
 }
 
 void AddRunOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
-    app.add_option("--data-dir", o.dataDir, "Keep settings, saves and logs under DIR instead of the XDG folders")
+    app.add_option("--data-dir", o.dataDir,
+                   "Keep settings, saves and logs under DIR instead of the XDG folders")
         ->type_name("DIR");
     app.add_option("--seed", raw.seed, "Seed for the game's random numbers, for repeatable runs")
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParseWholeNumber(s).has_value(); },
                         "a whole number from 0 up"));
-    app.add_flag("--headless", o.headless, "Run without a window on a virtual clock, 1/60 s per frame, as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window on a virtual clock, 1/60 s per frame, as fast as possible");
     app.add_option("--frames", raw.frames, "Quit after N frames")
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParsePositive(s, INT_MAX).has_value(); },
                         "a whole number from 1 up"));
     app.add_option("--quit-after", raw.quitAfter, "Quit after SECONDS of game clock (virtual when headless)")
         ->type_name("SECONDS")
-        ->check(Accepts([](const std::string& s) { return ParseSeconds(s).has_value(); }, "a number of seconds"));
+        ->check(
+            Accepts([](const std::string& s) { return ParseSeconds(s).has_value(); }, "a number of seconds"));
 }
 
 void AddLaterOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
-    auto* race = app.add_flag("--race", o.race, "Play one race with the autopilot driving and print the standings");
+    auto* race =
+        app.add_flag("--race", o.race, "Play one race with the autopilot driving and print the standings");
     app.add_flag("--json", o.json, "With --race: print the report as JSON")->needs(race);
     app.add_option("--level", raw.level, "Start at level N")
         ->type_name("N")
@@ -113,7 +120,8 @@ std::optional<uint64_t> ParseWholeNumber(std::string_view text) {
 }
 
 std::optional<double> ParseSeconds(std::string_view text) {
-    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) return std::nullopt;
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+        return std::nullopt;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -125,7 +133,9 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
     if (x == std::string_view::npos) return std::nullopt;
     auto width = ParseWholeNumber(text.substr(0, x));
     auto height = ParseWholeNumber(text.substr(x + 1));
-    auto inRange = [](const std::optional<uint64_t>& n) { return n && *n >= kMinWindowEdge && *n <= kMaxWindowEdge; };
+    auto inRange = [](const std::optional<uint64_t>& n) {
+        return n && *n >= kMinWindowEdge && *n <= kMaxWindowEdge;
+    };
     if (!inRange(width) || !inRange(height)) return std::nullopt;
     return WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
 }

@@ -21,7 +21,7 @@ Engine::Vector2 HeadlessScreenSize(const Engine::WindowOptions& w) {
 
 Engine::WindowShape DeviceShape() {
     return Engine::Device::WindowShape() == Engine::ScreenShape::Landscape ? Engine::WindowShape::Landscape
-                                                                         : Engine::WindowShape::Portrait;
+                                                                           : Engine::WindowShape::Portrait;
 }
 
 }  // namespace
@@ -105,13 +105,15 @@ void EngineHost::FollowDeviceOrientation() {
 
 void EngineHost::PaceFrame() {
     if (window_->vsyncActive()) return;
-    const int target = Engine::Time::targetFrameRate() > 0 ? Engine::Time::targetFrameRate() : kPacedFrameRate;
+    const int target =
+        Engine::Time::targetFrameRate() > 0 ? Engine::Time::targetFrameRate() : kPacedFrameRate;
     const double period = 1.0 / target;
     const double now = clock_->Now();
     // After a long frame start afresh rather than rushing several frames to catch up.
     if (frameDeadline_ <= 0.0 || now - frameDeadline_ > period) frameDeadline_ = now;
     frameDeadline_ += period;
-    if (frameDeadline_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(frameDeadline_ - now));
+    if (frameDeadline_ > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(frameDeadline_ - now));
 }
 
 int EngineHost::Run(const RunLimits& limits) {

@@ -25,13 +25,13 @@ struct HostOptions {
     // The window, or the headless screen. Its shape is always the device's: set the start
     // orientation with Engine::Device::SetOrientation before making the host.
     Engine::WindowOptions window;
-    std::filesystem::path configDir;    // controller mappings
+    std::filesystem::path configDir;  // controller mappings
     double headlessFrameSeconds = 1.0 / 60.0;
     std::optional<uint64_t> seed;
 };
 
 struct RunLimits {
-    std::optional<int> frames;           // quit after this many frames
+    std::optional<int> frames;               // quit after this many frames
     std::optional<double> quitAfterSeconds;  // quit once the clock has run this long
 };
 
@@ -49,9 +49,9 @@ public:
     Engine::IClock& clock() { return *clock_; }
     bool headless() const { return options_.headless; }
     const HostOptions& options() const { return options_; }
-    Engine::Window* window() { return window_.get(); }            // null when headless
+    Engine::Window* window() { return window_.get(); }                  // null when headless
     Engine::ScriptedInputSystem* scriptedInput() { return scripted_; }  // null with a window
-    Engine::SdlInputSystem* sdlInput() { return sdlInput_; }           // null when headless
+    Engine::SdlInputSystem* sdlInput() { return sdlInput_; }            // null when headless
 
     // Adds a system that the host owns, after those already there (systems run in that order).
     template <class T, class... Args>
@@ -66,8 +66,8 @@ public:
     // One frame: headless, the virtual clock advances by one frame time first; with a window the
     // finished frame is presented and, without vsync, paced to the target frame rate.
     void RunFrame();
-    // Frames until the game quits (Runtime::Quit or Device::Quit) or a limit is reached, then OnApplicationQuit for everyone.
-    // Returns the number of frames run.
+    // Frames until the game quits (Runtime::Quit or Device::Quit) or a limit is reached, then
+    // OnApplicationQuit for everyone. Returns the number of frames run.
     int Run(const RunLimits& limits);
 
 private:

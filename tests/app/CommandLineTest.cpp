@@ -20,8 +20,8 @@ TEST(CommandLine, NoArgumentsMeansAWindowedLandscapeGameWithVsync) {
 
 TEST(CommandLine, ValidFlagsReachTheOptions) {
     CommandLineResult r = ParseCommandLine(std::vector<std::string>{
-        "--data-dir", "/tmp/x", "--seed", "18446744073709551615", "--size", "720X1280", "--fullscreen", "--portrait",
-        "--headless", "--frames", "10", "--quit-after", "2.5", "--no-vsync"});
+        "--data-dir", "/tmp/x", "--seed", "18446744073709551615", "--size", "720X1280", "--fullscreen",
+        "--portrait", "--headless", "--frames", "10", "--quit-after", "2.5", "--no-vsync"});
     ASSERT_FALSE(r.exitNow) << r.error;
     const auto& o = r.options;
     EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -54,7 +54,8 @@ TEST(CommandLine, LaterFeaturesParseAndAreReportedUnavailable) {
         ASSERT_FALSE(r.exitNow) << c.feature << ": " << r.error;
         EXPECT_EQ(Voltrix::UnavailableFeature(r.options), c.feature);
     }
-    CommandLineResult shot = ParseCommandLine(std::vector<std::string>{"--screenshot", "a.png", "--at", "12.5"});
+    CommandLineResult shot =
+        ParseCommandLine(std::vector<std::string>{"--screenshot", "a.png", "--at", "12.5"});
     EXPECT_EQ(shot.options.screenshotFile, "a.png");
     EXPECT_DOUBLE_EQ(shot.options.screenshotAtSeconds.value_or(-1), 12.5);
     EXPECT_EQ(ParseCommandLine(std::vector<std::string>{"--level", "7"}).options.level, 7);
@@ -72,8 +73,8 @@ TEST(CommandLine, InvalidCommandLinesAreUsageErrorsThatNameTheFlag) {
         {{"--size", "1280x720x3"}, "--size"},
         {{"--size", "-1280x720"}, "--size"},
         {{"--size", "1280 x720"}, "--size"},
-        {{"--size", "100x100"}, "--size"},      // too small to play in
-        {{"--size", "99999x720"}, "--size"},    // larger than any framebuffer
+        {{"--size", "100x100"}, "--size"},    // too small to play in
+        {{"--size", "99999x720"}, "--size"},  // larger than any framebuffer
         {{"--size", "0x0"}, "--size"},
         {{"--size", "1e3x720"}, "--size"},
         {{"--size"}, "--size"},
@@ -81,12 +82,12 @@ TEST(CommandLine, InvalidCommandLinesAreUsageErrorsThatNameTheFlag) {
         {{"--frames=-5"}, "--frames"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "010x"}, "--frames"},
-        {{"--frames", "0x10"}, "--frames"},      // no hex
+        {{"--frames", "0x10"}, "--frames"},  // no hex
         {{"--frames", "99999999999"}, "--frames"},
         {{"--quit-after", "nan"}, "--quit-after"},
         {{"--quit-after", "inf"}, "--quit-after"},
         {{"--quit-after", "-1"}, "--quit-after"},
-        {{"--seed", "-1"}, "--seed"},            // would wrap to a huge seed otherwise
+        {{"--seed", "-1"}, "--seed"},  // would wrap to a huge seed otherwise
         {{"--seed", "12abc"}, "--seed"},
         {{"--level", "0"}, "--level"},
         {{"--windowed", "--fullscreen"}, "--fullscreen"},
@@ -112,8 +113,8 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
     EXPECT_TRUE(help.exitNow);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag : {"--data-dir", "--seed", "--size", "--windowed", "--fullscreen", "--portrait",
-                             "--landscape", "--headless", "--frames", "--quit-after", "--race", "--json", "--level",
-                             "--screenshot", "--at", "--version"})
+                             "--landscape", "--headless", "--frames", "--quit-after", "--race", "--json",
+                             "--level", "--screenshot", "--at", "--version"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 
     CommandLineResult version = ParseCommandLine(std::vector<std::string>{"--version"});
@@ -128,9 +129,18 @@ TEST(CommandLine, WindowSizeParsing) {
         int width, height;  // 0 x 0: rejected
     };
     const Case cases[] = {
-        {"1280x720", 1280, 720}, {"540X960", 540, 960}, {"160x160", 160, 160}, {"16384x16384", 16384, 16384},
-        {"159x720", 0, 0},       {"1280x16385", 0, 0},  {"", 0, 0},           {"x", 0, 0},
-        {"+1280x720", 0, 0},     {"1280x+720", 0, 0},   {"1280x720 ", 0, 0},  {"1280.5x720", 0, 0},
+        {"1280x720", 1280, 720},
+        {"540X960", 540, 960},
+        {"160x160", 160, 160},
+        {"16384x16384", 16384, 16384},
+        {"159x720", 0, 0},
+        {"1280x16385", 0, 0},
+        {"", 0, 0},
+        {"x", 0, 0},
+        {"+1280x720", 0, 0},
+        {"1280x+720", 0, 0},
+        {"1280x720 ", 0, 0},
+        {"1280.5x720", 0, 0},
     };
     for (const Case& c : cases) {
         auto size = Voltrix::ParseWindowSize(c.text);

@@ -91,9 +91,8 @@ TEST_F(EngineHostTest, QuitAfterCountsVirtualSecondsAndTheEarlierLimitWins) {
 
 TEST_F(EngineHostTest, AQuitFromTheGameEndsTheRun) {
     auto host = EngineHost::CreateHeadless({});
-    host->runtime().RegisterScene("Q", [](Engine::Scene&) {
-        Engine::GameObject::Create("q")->AddComponent<QuitAtFrame>()->frame = 7;
-    });
+    host->runtime().RegisterScene(
+        "Q", [](Engine::Scene&) { Engine::GameObject::Create("q")->AddComponent<QuitAtFrame>()->frame = 7; });
     host->runtime().LoadSceneImmediate("Q");
     EXPECT_EQ(host->Run({}), 7);
 }
@@ -107,12 +106,13 @@ TEST_F(EngineHostTest, SystemsRunAfterInputInOrderAndOutliveTheScene) {
         host->scriptedInput()->AtFrame(1, Engine::InputEvent::TouchDown(0, {5, 5}));
         host->RunFrame();
         EXPECT_TRUE(component->touched);  // input was polled before Update
-        EXPECT_EQ(journal, (std::vector<std::string>{"physics poll", "render poll", "physics render", "render render"}));
+        EXPECT_EQ(journal, (std::vector<std::string>{"physics poll", "render poll", "physics render",
+                                                     "render render"}));
         journal.clear();
     }
     // The scene goes first, while every system still exists; systems go last to first.
     EXPECT_EQ(journal, (std::vector<std::string>{"physics unload", "render unload", "component destroyed",
-                                                  "render destroyed", "physics destroyed"}));
+                                                 "render destroyed", "physics destroyed"}));
 }
 
 TEST_F(EngineHostTest, HeadlessScreenTakesTheDevicesShapeOrTheGivenSize) {
@@ -154,7 +154,8 @@ TEST_F(EngineHostTest, TheHeadlessScreenTurnsWithTheDeviceAndDeviceQuitEndsTheRu
 
 TEST_F(EngineHostTest, WindowedHostRunsFramesUnderX) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
+    if (!display || !*display)
+        GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
     HostOptions options;
     options.window.vsync = false;
     options.window.width = 320;

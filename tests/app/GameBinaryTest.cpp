@@ -33,7 +33,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST(GameBinary, HeadlessRunsTheGivenFramesAndExitsCleanly) {
     TempDir data;
-    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--frames", "10", "--data-dir", data.path()}, NoDisplay(data.path()));
+    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--frames", "10", "--data-dir", data.path()},
+                        NoDisplay(data.path()));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("Quit after 10 frames"), std::string::npos) << r.err;
     // The log also goes to the state folder.
@@ -95,7 +96,8 @@ TEST(GameBinary, UsageErrorsAndUnfinishedFeaturesExitTwo) {
 
 TEST(GameBinary, OpensAWindowRunsFramesAndClosesUnderX) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
+    if (!display || !*display)
+        GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
     TempDir data;
     auto r = RunProcess(VX_GAME_BINARY, {"--frames", "5", "--no-vsync", "--data-dir", data.path()},
                         {{"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}});

@@ -31,8 +31,8 @@ TempDir::~TempDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, error);
 }
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const ProcessEnv& env,
-                         unsigned timeoutSeconds) {
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessEnv& env, unsigned timeoutSeconds) {
     TempDir capture;
     const std::string outPath = capture.path() + "/out", errPath = capture.path() + "/err";
     const pid_t pid = fork();
@@ -52,7 +52,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     }
     ProcessResult result;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
     result.out = ReadWhole(outPath);
     result.err = ReadWhole(errPath);
     return result;

@@ -14,12 +14,12 @@ struct ProcessResult {
 };
 
 struct ProcessEnv {
-    std::vector<std::string> unset;                          // variables removed
-    std::vector<std::pair<std::string, std::string>> set;    // variables set
+    std::vector<std::string> unset;                        // variables removed
+    std::vector<std::pair<std::string, std::string>> set;  // variables set
 };
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const ProcessEnv& env = {},
-                         unsigned timeoutSeconds = 60);
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessEnv& env = {}, unsigned timeoutSeconds = 60);
 
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class TempDir {

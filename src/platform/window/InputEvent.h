@@ -11,25 +11,43 @@ namespace Engine {
 
 struct InputEvent {
     enum class Type {
-        TouchDown, TouchMove, TouchUp, TouchCancel,
-        KeyDown, KeyUp,
-        GamepadAdded, GamepadRemoved, GamepadButtonDown, GamepadButtonUp, GamepadAxisMoved,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyDown,
+        KeyUp,
+        GamepadAdded,
+        GamepadRemoved,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        GamepadAxisMoved,
         ScreenResized,
-        Quit, Pause, Resume, FocusGained, FocusLost,
+        Quit,
+        Pause,
+        Resume,
+        FocusGained,
+        FocusLost,
     };
 
     Type type = Type::Quit;
-    int id = 0;                // finger id, or the gamepad's instance id
-    Vector2 position{0.0f};    // touches: pixels, origin bottom-left; ScreenResized: the new size
+    int id = 0;              // finger id, or the gamepad's instance id
+    Vector2 position{0.0f};  // touches: pixels, origin bottom-left; ScreenResized: the new size
     Key key = Key::A;
-    int control = 0;           // a GamepadButton or GamepadAxis
-    float value = 0.0f;        // axis value
-    std::string name;          // GamepadAdded
+    int control = 0;     // a GamepadButton or GamepadAxis
+    float value = 0.0f;  // axis value
+    std::string name;    // GamepadAdded
 
-    static InputEvent TouchDown(int finger, Vector2 position) { return Touch(Type::TouchDown, finger, position); }
-    static InputEvent TouchMove(int finger, Vector2 position) { return Touch(Type::TouchMove, finger, position); }
+    static InputEvent TouchDown(int finger, Vector2 position) {
+        return Touch(Type::TouchDown, finger, position);
+    }
+    static InputEvent TouchMove(int finger, Vector2 position) {
+        return Touch(Type::TouchMove, finger, position);
+    }
     static InputEvent TouchUp(int finger, Vector2 position) { return Touch(Type::TouchUp, finger, position); }
-    static InputEvent TouchCancel(int finger, Vector2 position) { return Touch(Type::TouchCancel, finger, position); }
+    static InputEvent TouchCancel(int finger, Vector2 position) {
+        return Touch(Type::TouchCancel, finger, position);
+    }
     static InputEvent KeyDown(Key k) { return KeyEvent(Type::KeyDown, k); }
     static InputEvent KeyUp(Key k) { return KeyEvent(Type::KeyUp, k); }
     static InputEvent GamepadAdded(int pad, std::string padName) {
@@ -43,8 +61,12 @@ struct InputEvent {
         e.id = pad;
         return e;
     }
-    static InputEvent GamepadButtonDown(int pad, GamepadButton b) { return Button(Type::GamepadButtonDown, pad, b); }
-    static InputEvent GamepadButtonUp(int pad, GamepadButton b) { return Button(Type::GamepadButtonUp, pad, b); }
+    static InputEvent GamepadButtonDown(int pad, GamepadButton b) {
+        return Button(Type::GamepadButtonDown, pad, b);
+    }
+    static InputEvent GamepadButtonUp(int pad, GamepadButton b) {
+        return Button(Type::GamepadButtonUp, pad, b);
+    }
     static InputEvent GamepadAxisMoved(int pad, GamepadAxis axis, float axisValue) {
         InputEvent e{Type::GamepadAxisMoved};
         e.id = pad;

@@ -7,9 +7,15 @@ namespace {
 
 using Type = InputEvent::Type;
 
-bool IsTouch(Type t) { return t == Type::TouchDown || t == Type::TouchMove || t == Type::TouchUp || t == Type::TouchCancel; }
-bool IsKey(Type t) { return t == Type::KeyDown || t == Type::KeyUp; }
-bool IsButton(Type t) { return t == Type::GamepadButtonDown || t == Type::GamepadButtonUp; }
+bool IsTouch(Type t) {
+    return t == Type::TouchDown || t == Type::TouchMove || t == Type::TouchUp || t == Type::TouchCancel;
+}
+bool IsKey(Type t) {
+    return t == Type::KeyDown || t == Type::KeyUp;
+}
+bool IsButton(Type t) {
+    return t == Type::GamepadButtonDown || t == Type::GamepadButtonUp;
+}
 bool IsRelease(Type t) {
     return t == Type::TouchUp || t == Type::TouchCancel || t == Type::KeyUp || t == Type::GamepadButtonUp;
 }
@@ -56,7 +62,8 @@ bool InputEventApplier::PressedThisFrame(const InputEvent& e) const {
                 if (g.id == e.id) return g.buttons[e.control] && !g.previousButtons[e.control];
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -68,25 +75,46 @@ bool InputEventApplier::MustHoldOver(const InputEvent& event) const {
 
 void InputEventApplier::ApplyNow(const InputEvent& e) {
     switch (e.type) {
-        case Type::TouchDown: InputFeed::TouchDown(e.id, e.position); break;
-        case Type::TouchMove: InputFeed::TouchMove(e.id, e.position); break;
-        case Type::TouchUp: InputFeed::TouchUp(e.id, e.position); break;
-        case Type::TouchCancel: InputFeed::TouchUp(e.id, e.position, true); break;
-        case Type::KeyDown: InputFeed::SetKey(e.key, true); break;
-        case Type::KeyUp: InputFeed::SetKey(e.key, false); break;
-        case Type::GamepadAdded: InputFeed::AddGamepad(e.id, e.name); break;
-        case Type::GamepadRemoved: InputFeed::RemoveGamepad(e.id); break;
+        case Type::TouchDown:
+            InputFeed::TouchDown(e.id, e.position);
+            break;
+        case Type::TouchMove:
+            InputFeed::TouchMove(e.id, e.position);
+            break;
+        case Type::TouchUp:
+            InputFeed::TouchUp(e.id, e.position);
+            break;
+        case Type::TouchCancel:
+            InputFeed::TouchUp(e.id, e.position, true);
+            break;
+        case Type::KeyDown:
+            InputFeed::SetKey(e.key, true);
+            break;
+        case Type::KeyUp:
+            InputFeed::SetKey(e.key, false);
+            break;
+        case Type::GamepadAdded:
+            InputFeed::AddGamepad(e.id, e.name);
+            break;
+        case Type::GamepadRemoved:
+            InputFeed::RemoveGamepad(e.id);
+            break;
         case Type::GamepadButtonDown:
         case Type::GamepadButtonUp:
             if (e.control < 0 || e.control >= static_cast<int>(GamepadButton::Count)) break;
-            if (GamepadState* g = InputFeed::FindGamepad(e.id)) g->buttons[e.control] = e.type == Type::GamepadButtonDown;
+            if (GamepadState* g = InputFeed::FindGamepad(e.id))
+                g->buttons[e.control] = e.type == Type::GamepadButtonDown;
             break;
         case Type::GamepadAxisMoved:
             if (e.control < 0 || e.control >= static_cast<int>(GamepadAxis::Count)) break;
             if (GamepadState* g = InputFeed::FindGamepad(e.id)) g->axes[e.control] = e.value;
             break;
-        case Type::ScreenResized: InputFeed::SetScreenSize(e.position); break;
-        default: ApplyToRuntime(e); break;
+        case Type::ScreenResized:
+            InputFeed::SetScreenSize(e.position);
+            break;
+        default:
+            ApplyToRuntime(e);
+            break;
     }
 }
 
@@ -113,7 +141,8 @@ void InputEventApplier::ApplyToRuntime(const InputEvent& e) {
         case Type::FocusLost:
             if (runtime_) runtime_->BroadcastApplicationFocus(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,8 @@ ScriptedInputSystem& ScriptedInputSystem::AtFrame(uint64_t frame, InputEvent eve
     return *this;
 }
 
-ScriptedInputSystem& ScriptedInputSystem::Tap(double seconds, Vector2 position, double holdSeconds, int finger) {
+ScriptedInputSystem& ScriptedInputSystem::Tap(double seconds, Vector2 position, double holdSeconds,
+                                              int finger) {
     At(seconds, InputEvent::TouchDown(finger, position));
     return At(seconds + holdSeconds, InputEvent::TouchUp(finger, position));
 }
@@ -57,8 +58,12 @@ void ScriptedInputSystem::PollInput() {
     script_.erase(firstDue, script_.end());
 }
 
-size_t ScriptedInputSystem::pending() const { return script_.size(); }
+size_t ScriptedInputSystem::pending() const {
+    return script_.size();
+}
 
-void ScriptedInputSystem::Clear() { script_.clear(); }
+void ScriptedInputSystem::Clear() {
+    script_.clear();
+}
 
 }  // namespace Engine

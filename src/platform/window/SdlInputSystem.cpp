@@ -13,26 +13,44 @@
 namespace Engine {
 namespace {
 
-SDL_GameController* AsController(void* c) { return static_cast<SDL_GameController*>(c); }
+SDL_GameController* AsController(void* c) {
+    return static_cast<SDL_GameController*>(c);
+}
 
 int ToButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(GamepadButton::South);
-        case SDL_CONTROLLER_BUTTON_B: return static_cast<int>(GamepadButton::East);
-        case SDL_CONTROLLER_BUTTON_X: return static_cast<int>(GamepadButton::West);
-        case SDL_CONTROLLER_BUTTON_Y: return static_cast<int>(GamepadButton::North);
-        case SDL_CONTROLLER_BUTTON_BACK: return static_cast<int>(GamepadButton::Back);
-        case SDL_CONTROLLER_BUTTON_GUIDE: return static_cast<int>(GamepadButton::Guide);
-        case SDL_CONTROLLER_BUTTON_START: return static_cast<int>(GamepadButton::Start);
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return static_cast<int>(GamepadButton::LeftStick);
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return static_cast<int>(GamepadButton::RightStick);
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return static_cast<int>(GamepadButton::LeftShoulder);
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return static_cast<int>(GamepadButton::RightShoulder);
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return static_cast<int>(GamepadButton::DpadUp);
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return static_cast<int>(GamepadButton::DpadDown);
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return static_cast<int>(GamepadButton::DpadLeft);
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return static_cast<int>(GamepadButton::DpadRight);
-        default: return -1;  // paddles, touchpad, misc: nothing in the game reads them
+        case SDL_CONTROLLER_BUTTON_A:
+            return static_cast<int>(GamepadButton::South);
+        case SDL_CONTROLLER_BUTTON_B:
+            return static_cast<int>(GamepadButton::East);
+        case SDL_CONTROLLER_BUTTON_X:
+            return static_cast<int>(GamepadButton::West);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return static_cast<int>(GamepadButton::North);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return static_cast<int>(GamepadButton::Back);
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return static_cast<int>(GamepadButton::Guide);
+        case SDL_CONTROLLER_BUTTON_START:
+            return static_cast<int>(GamepadButton::Start);
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return static_cast<int>(GamepadButton::LeftStick);
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return static_cast<int>(GamepadButton::RightStick);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return static_cast<int>(GamepadButton::LeftShoulder);
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return static_cast<int>(GamepadButton::RightShoulder);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return static_cast<int>(GamepadButton::DpadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return static_cast<int>(GamepadButton::DpadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return static_cast<int>(GamepadButton::DpadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return static_cast<int>(GamepadButton::DpadRight);
+        default:
+            return -1;  // paddles, touchpad, misc: nothing in the game reads them
     }
 }
 
@@ -40,13 +58,32 @@ int ToButton(Uint8 sdlButton) {
 bool ToAxis(Uint8 sdlAxis, Sint16 raw, GamepadAxis& axis, float& value) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
     switch (sdlAxis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; value = v; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; value = -v; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; value = v; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; value = -v; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::LeftTrigger; value = std::max(v, 0.0f); return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::RightTrigger; value = std::max(v, 0.0f); return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            axis = GamepadAxis::LeftX;
+            value = v;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            axis = GamepadAxis::LeftY;
+            value = -v;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            axis = GamepadAxis::RightX;
+            value = v;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            axis = GamepadAxis::RightY;
+            value = -v;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            axis = GamepadAxis::LeftTrigger;
+            value = std::max(v, 0.0f);
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            axis = GamepadAxis::RightTrigger;
+            value = std::max(v, 0.0f);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -85,7 +122,8 @@ void SdlInputSystem::LoadControllerMappings() {
     // Devices already plugged in are re-announced by SDL when a mapping for them arrives.
     const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
     if (added < 0)
-        Log::Warning(fmt::format("Cannot read controller mappings from {}: {}", file.string(), SDL_GetError()));
+        Log::Warning(
+            fmt::format("Cannot read controller mappings from {}: {}", file.string(), SDL_GetError()));
     else if (added == 0)
         Log::Warning(fmt::format("No controller mappings for {} in {}", SDL_GetPlatform(), file.string()));
     else
@@ -102,34 +140,54 @@ void SdlInputSystem::PollInput() {
 
 void SdlInputSystem::RefreshScreenSize() {
     if (!window_) return;
-    const Vector2 size(static_cast<float>(window_->drawableWidth()), static_cast<float>(window_->drawableHeight()));
+    const Vector2 size(static_cast<float>(window_->drawableWidth()),
+                       static_cast<float>(window_->drawableHeight()));
     if (size != Input::screenSize()) applier_.Apply(InputEvent::ScreenResized(size));
 }
 
 void SdlInputSystem::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: applier_.Apply(InputEvent::Of(InputEvent::Type::Quit)); break;
-        case SDL_APP_WILLENTERBACKGROUND: applier_.Apply(InputEvent::Of(InputEvent::Type::Pause)); break;
-        case SDL_APP_DIDENTERFOREGROUND: applier_.Apply(InputEvent::Of(InputEvent::Type::Resume)); break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+        case SDL_APP_TERMINATING:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::Quit));
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::Pause));
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::Resume));
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: HandleMouse(event); break;
+        case SDL_MOUSEMOTION:
+            HandleMouse(event);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleTouch(event); break;
+        case SDL_FINGERUP:
+            HandleTouch(event);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: HandleKey(event); break;
-        case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
+        case SDL_KEYUP:
+            HandleKey(event);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const int button = ToButton(event.cbutton.button);
             if (button < 0) break;
-            InputEvent e = event.type == SDL_CONTROLLERBUTTONDOWN
-                               ? InputEvent::GamepadButtonDown(event.cbutton.which, static_cast<GamepadButton>(button))
-                               : InputEvent::GamepadButtonUp(event.cbutton.which, static_cast<GamepadButton>(button));
+            InputEvent e =
+                event.type == SDL_CONTROLLERBUTTONDOWN
+                    ? InputEvent::GamepadButtonDown(event.cbutton.which, static_cast<GamepadButton>(button))
+                    : InputEvent::GamepadButtonUp(event.cbutton.which, static_cast<GamepadButton>(button));
             applier_.Apply(e);
             break;
         }
@@ -140,27 +198,39 @@ void SdlInputSystem::Handle(const SDL_Event& event) {
                 applier_.Apply(InputEvent::GamepadAxisMoved(event.caxis.which, axis, value));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void SdlInputSystem::HandleWindowEvent(const SDL_Event& event) {
     if (window_ && event.window.windowID != window_->id()) return;
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: applier_.Apply(InputEvent::Of(InputEvent::Type::Quit)); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::Quit));
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: applier_.Apply(InputEvent::Of(InputEvent::Type::Pause)); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::Pause));
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: applier_.Apply(InputEvent::Of(InputEvent::Type::Resume)); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: applier_.Apply(InputEvent::Of(InputEvent::Type::FocusGained)); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::Resume));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            applier_.Apply(InputEvent::Of(InputEvent::Type::FocusGained));
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // The button's release may go to another window; a finger held forever would drive on.
             CancelMouseTouch();
             applier_.Apply(InputEvent::Of(InputEvent::Type::FocusLost));
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(); break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            RefreshScreenSize();
+            break;
+        default:
+            break;
     }
 }
 

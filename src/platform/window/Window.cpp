@@ -15,7 +15,9 @@
 namespace Engine {
 namespace {
 
-SDL_Window* AsSdl(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* AsSdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 bool HasValue(const char* variable) {
     const char* value = std::getenv(variable);
@@ -38,7 +40,9 @@ void RequestCoreContext() {
 
 }  // namespace
 
-bool Window::IsHeadlessDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+bool Window::IsHeadlessDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
 
 void Window::DefaultSize(WindowShape shape, int maxWidth, int maxHeight, int& width, int& height) {
     width = shape == WindowShape::Portrait ? 540 : 1280;
@@ -59,9 +63,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowOpenErr
         !window->CreateContext(error))
         return nullptr;  // the destructor releases whatever was made
     window->SetVsync(options.vsync);
-    Log::Info(fmt::format("Window {}x{} ({}x{} pixels) on {}, {}, vsync {}", window->width(), window->height(),
-                          window->drawableWidth(), window->drawableHeight(), window->driver_,
-                          window->fullscreen_ ? "desktop fullscreen" : "windowed",
+    Log::Info(fmt::format("Window {}x{} ({}x{} pixels) on {}, {}, vsync {}", window->width(),
+                          window->height(), window->drawableWidth(), window->drawableHeight(),
+                          window->driver_, window->fullscreen_ ? "desktop fullscreen" : "windowed",
                           window->vsyncActive_ ? "on" : "off"));
     return window;
 }
@@ -74,7 +78,8 @@ std::string Window::DriverPreference(bool allowOffscreen) {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     std::error_code error;
     if (HasValue("WAYLAND_DISPLAY") ||
-        (runtimeDir && *runtimeDir && std::filesystem::exists(std::filesystem::path(runtimeDir) / "wayland-0", error)))
+        (runtimeDir && *runtimeDir &&
+         std::filesystem::exists(std::filesystem::path(runtimeDir) / "wayland-0", error)))
         add("wayland");
     if (HasValue("DISPLAY")) add("x11");
     if (allowOffscreen) add("offscreen");
@@ -100,7 +105,8 @@ bool Window::InitVideo(const WindowOptions& options, WindowOpenError& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     driver_ = driver ? driver : "";
     if (IsHeadlessDriver(driver_) && !options.allowOffscreen) {
-        error = {WindowError::NoDisplay, fmt::format("the '{}' video driver shows nothing on screen", driver_)};
+        error = {WindowError::NoDisplay,
+                 fmt::format("the '{}' video driver shows nothing on screen", driver_)};
         return false;
     }
     return true;
@@ -118,8 +124,8 @@ bool Window::CreateSdlWindow(const WindowOptions& options, WindowOpenError& erro
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         error = {WindowError::CreateFailed, SDL_GetError()};
         return false;
@@ -144,7 +150,8 @@ bool Window::CreateContext(WindowOpenError& error) {
                  fmt::format("OpenGL {}.{} is too old; the game needs 3.3", version / 10, version % 10)};
         return false;
     }
-    Log::Info(fmt::format("OpenGL {} on {} ({})", GlString(GL_VERSION), GlString(GL_RENDERER), GlString(GL_VENDOR)));
+    Log::Info(fmt::format("OpenGL {} on {} ({})", GlString(GL_VERSION), GlString(GL_RENDERER),
+                          GlString(GL_VENDOR)));
     return true;
 }
 
@@ -178,7 +185,9 @@ int Window::drawableHeight() const {
     return h;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(AsSdl(window_)); }
+void Window::Present() {
+    SDL_GL_SwapWindow(AsSdl(window_));
+}
 
 void Window::SetVsync(bool on) {
     if (!on) {
@@ -187,7 +196,8 @@ void Window::SetVsync(bool on) {
         return;
     }
     vsyncActive_ = SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsyncActive_) Log::Warning(fmt::format("Vsync unavailable ({}); pacing frames instead", SDL_GetError()));
+    if (!vsyncActive_)
+        Log::Warning(fmt::format("Vsync unavailable ({}); pacing frames instead", SDL_GetError()));
 }
 
 void Window::UsableDisplayArea(int& width, int& height) const {

@@ -132,7 +132,8 @@ TEST_F(ScriptedInput, DragMovesEvenlyAndLiftsAtTheEnd) {
 
 TEST_F(ScriptedInput, ApplicationEventsReachComponentsOnceAndQuitStopsTheLoop) {
     std::vector<std::string> calls;
-    rt.RegisterScene("Life", [&](Scene&) { GameObject::Create("life")->AddComponent<LifeProbe>()->calls = &calls; });
+    rt.RegisterScene("Life",
+                     [&](Scene&) { GameObject::Create("life")->AddComponent<LifeProbe>()->calls = &calls; });
     rt.LoadSceneImmediate("Life");
     input.AtFrame(1, InputEvent::Of(InputEvent::Type::FocusLost))
         .AtFrame(1, InputEvent::Of(InputEvent::Type::Pause))

@@ -136,8 +136,9 @@ TEST_F(SdlInput, LeftMouseButtonIsOneFingerWithYUp) {
 TEST_F(SdlInput, OtherButtonsHoverAndSdlsTouchCopiesAreNotFingers) {
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
     PushMouseMotion(20, 20, 0);  // hovering without a press
-    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID);  // a touch seen as a mouse
-    PushFinger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f);                   // the mouse seen as a touch
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10,
+                    SDL_TOUCH_MOUSEID);                            // a touch seen as a mouse
+    PushFinger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f);  // the mouse seen as a touch
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
 }
@@ -190,7 +191,8 @@ TEST_F(SdlInput, AClickWithinOneFrameIsPressedThenReleased) {
 
 TEST_F(SdlInput, LosingFocusCancelsTheHeldMouseAndPauseComesOnce) {
     std::vector<std::string> calls;
-    rt.RegisterScene("P", [&](Scene&) { GameObject::Create("p")->AddComponent<PauseProbe>()->calls = &calls; });
+    rt.RegisterScene("P",
+                     [&](Scene&) { GameObject::Create("p")->AddComponent<PauseProbe>()->calls = &calls; });
     rt.LoadSceneImmediate("P");
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
     Frame();

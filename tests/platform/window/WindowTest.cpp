@@ -47,7 +47,7 @@ TEST(Window, DefaultSizesKeepTheirShapeAndFitTheDisplay) {
         int maxW, maxH, w, h;
     };
     const Case cases[] = {
-        {WindowShape::Landscape, 0, 0, 1280, 720},     {WindowShape::Portrait, 0, 0, 540, 960},
+        {WindowShape::Landscape, 0, 0, 1280, 720},       {WindowShape::Portrait, 0, 0, 540, 960},
         {WindowShape::Landscape, 1920, 1080, 1280, 720}, {WindowShape::Portrait, 1920, 1080, 540, 960},
         {WindowShape::Portrait, 1366, 728, 368, 656},  // a laptop: 90% of the usable height
         {WindowShape::Landscape, 1024, 768, 922, 518},
@@ -125,7 +125,8 @@ TEST(Window, OffscreenWhenAskedForGivesACoreContext) {
 
 TEST(Window, OpensResizesAndClosesUnderX) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
+    if (!display || !*display)
+        GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
     ScopedEnv env;
     env.Set("WAYLAND_DISPLAY", nullptr);
     env.Set("SDL_VIDEODRIVER", nullptr);
