@@ -4,7 +4,6 @@
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 

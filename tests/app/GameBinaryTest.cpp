@@ -4,15 +4,13 @@
 
 #include "app/Application.h"
 #include "app/ProcessRunner.h"
+#include "platform/storage/StorageTestSupport.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+using StorageTest::TempFolder;
 using VoltrixTest::ProcessEnv;
 using VoltrixTest::RunProcess;
-using VoltrixTest::TempDir;
 
 namespace {
 
@@ -22,30 +20,24 @@ ProcessEnv NoDisplay(const std::string& runtimeDir) {
     return {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {{"XDG_RUNTIME_DIR", runtimeDir}}};
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 TEST(GameBinary, HeadlessRunsTheGivenFramesAndExitsCleanly) {
-    TempDir data;
-    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--frames", "10", "--data-dir", data.path()},
-                        NoDisplay(data.path()));
+    TempFolder data;
+    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--frames", "10", "--data-dir", data.path().string()},
+                        NoDisplay(data.path().string()));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("Quit after 10 frames"), std::string::npos) << r.err;
     // The log also goes to the state folder.
-    const std::string log = ReadFile(std::filesystem::path(data.path()) / "state" / "braxel-voltrix.log");
+    const std::string log = StorageTest::ReadText(data / "state/braxel-voltrix.log");
     EXPECT_NE(log.find("Quit after 10 frames"), std::string::npos) << log;
 }
 
 TEST(GameBinary, HeadlessQuitAfterCountsVirtualSeconds) {
-    TempDir data;
-    auto r = RunProcess(VX_GAME_BINARY, {"--headless", "--quit-after", "1", "--data-dir", data.path()},
-                        NoDisplay(data.path()));
+    TempFolder data;
+    auto r =
+        RunProcess(VX_GAME_BINARY, {"--headless", "--quit-after", "1", "--data-dir", data.path().string()},
+                   NoDisplay(data.path().string()));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("Quit after 60 frames"), std::string::npos) << r.err;
 }
@@ -57,18 +49,19 @@ TEST(GameBinary, VersionPrintsTheVersion) {
 }
 
 TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExitsOne) {
-    TempDir data;
-    auto r = RunProcess(VX_GAME_BINARY, {"--data-dir", data.path()}, NoDisplay(data.path()));
+    TempFolder data;
+    auto r =
+        RunProcess(VX_GAME_BINARY, {"--data-dir", data.path().string()}, NoDisplay(data.path().string()));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, std::string(Voltrix::kNoDisplayMessage) + "\n");
 }
 
 TEST(GameBinary, OffscreenDriverCountsAsNoDisplayForPlay) {
-    TempDir data;
-    ProcessEnv env = NoDisplay(data.path());
+    TempFolder data;
+    ProcessEnv env = NoDisplay(data.path().string());
     env.set.push_back({"SDL_VIDEODRIVER", "offscreen"});
     env.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
-    auto r = RunProcess(VX_GAME_BINARY, {"--data-dir", data.path(), "--frames", "2"}, env);
+    auto r = RunProcess(VX_GAME_BINARY, {"--data-dir", data.path().string(), "--frames", "2"}, env);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(Voltrix::kNoDisplayMessage), std::string::npos) << r.err;
 }
@@ -98,8 +91,8 @@ TEST(GameBinary, OpensAWindowRunsFramesAndClosesUnderX) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
-    TempDir data;
-    auto r = RunProcess(VX_GAME_BINARY, {"--frames", "5", "--no-vsync", "--data-dir", data.path()},
+    TempFolder data;
+    auto r = RunProcess(VX_GAME_BINARY, {"--frames", "5", "--no-vsync", "--data-dir", data.path().string()},
                         {{"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("on x11"), std::string::npos) << r.err;

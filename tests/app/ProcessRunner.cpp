@@ -1,40 +1,17 @@
 #include "app/ProcessRunner.h"
 
+#include "platform/storage/StorageTestSupport.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace VoltrixTest {
-namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "voltrix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-}
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessEnv& env, unsigned timeoutSeconds) {
-    TempDir capture;
-    const std::string outPath = capture.path() + "/out", errPath = capture.path() + "/err";
+    StorageTest::TempFolder capture;
+    const std::string outPath = (capture / "out").string(), errPath = (capture / "err").string();
     const pid_t pid = fork();
     if (pid == 0) {
         for (const auto& name : env.unset) unsetenv(name.c_str());
@@ -54,8 +31,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
-    result.out = ReadWhole(outPath);
-    result.err = ReadWhole(errPath);
+    result.out = StorageTest::ReadText(outPath);
+    result.err = StorageTest::ReadText(errPath);
     return result;
 }
 

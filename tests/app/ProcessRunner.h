@@ -21,17 +21,4 @@ struct ProcessEnv {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessEnv& env = {}, unsigned timeoutSeconds = 60);
 
-// A fresh folder under the system's temporary folder, removed by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace VoltrixTest

@@ -45,6 +45,7 @@ bool ScriptedInputSystem::Due(const Timed& t, double now, uint64_t frame) const 
 
 void ScriptedInputSystem::PollInput() {
     applier_.BeginFrame();
+    if (script_.empty()) return;
     const double now = runtime_.clock().Now();
     const uint64_t frame = Time::frameCount();
     auto firstDue = std::stable_partition(script_.begin(), script_.end(),

@@ -5,36 +5,19 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
+#include "platform/storage/StorageTestSupport.h"
 #include "platform/window/SdlInputSystem.h"
 
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
 
 using namespace Engine;
 
 namespace {
-
-class ScopedUnset {
-public:
-    explicit ScopedUnset(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v, had_ = true;
-        unsetenv(name);
-    }
-    ~ScopedUnset() {
-        if (had_) setenv(name_, saved_.c_str(), 1);
-    }
-
-private:
-    const char* name_;
-    std::string saved_;
-    bool had_ = false;
-};
 
 class PauseProbe : public Component {
 public:
@@ -267,37 +250,31 @@ std::string MappingFor(const char* guid) {
 TEST(SdlInputMappings, ConfigFolderFileUnlessTheEnvironmentNamesOne) {
     const char* folderPad = "03000000aa110000bb22000001010000";
     const char* envPad = "03000000cc330000dd44000001010000";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("voltrix-pads-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "gamecontrollerdb.txt") << "# community mappings\n"
-                                                << folderPad << ",Folder Pad,a:b0,b:b1,platform:Linux,\n";
-    std::ofstream(dir / "env.txt") << envPad << ",Env Pad,a:b0,b:b1,platform:Linux,\n";
-
-    ScopedUnset noEnvFile("SDL_GAMECONTROLLERCONFIG_FILE");
+    StorageTest::TempFolder dir;
+    StorageTest::WriteText(dir / "gamecontrollerdb.txt", std::string("# community mappings\n") + folderPad +
+                                                             ",Folder Pad,a:b0,b:b1,platform:Linux,\n");
+    StorageTest::WriteText(dir / "env.txt", std::string(envPad) + ",Env Pad,a:b0,b:b1,platform:Linux,\n");
     VirtualClock clock;
     Runtime rt(clock);
     {
-        SdlInputSystem input(rt, nullptr, dir);
+        StorageTest::ScopedEnv noEnvFile("SDL_GAMECONTROLLERCONFIG_FILE", std::nullopt);
+        SdlInputSystem input(rt, nullptr, dir.path());
         EXPECT_NE(MappingFor(folderPad).find("Folder Pad"), std::string::npos);
         EXPECT_EQ(MappingFor(envPad), "");
     }
     {
-        setenv("SDL_GAMECONTROLLERCONFIG_FILE", (dir / "env.txt").c_str(), 1);
-        SdlInputSystem input(rt, nullptr, dir);
+        StorageTest::ScopedEnv envFile("SDL_GAMECONTROLLERCONFIG_FILE", (dir / "env.txt").string());
+        SdlInputSystem input(rt, nullptr, dir.path());
         EXPECT_NE(MappingFor(envPad).find("Env Pad"), std::string::npos);
         EXPECT_EQ(MappingFor(folderPad), "");
     }
     {
         // A broken file is logged and costs nothing else.
-        unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
-        std::ofstream(dir / "gamecontrollerdb.txt") << "\x01\x02 not a mapping\n,,,\n";
-        std::string log;
-        Log::SetCapture(&log);
-        SdlInputSystem input(rt, nullptr, dir);
-        Log::SetCapture(nullptr);
+        StorageTest::ScopedEnv noEnvFile("SDL_GAMECONTROLLERCONFIG_FILE", std::nullopt);
+        StorageTest::WriteText(dir / "gamecontrollerdb.txt", "\x01\x02 not a mapping\n,,,\n");
+        StorageTest::LogCapture log;
+        SdlInputSystem input(rt, nullptr, dir.path());
         EXPECT_TRUE(input.ready());
-        EXPECT_NE(log.find("No controller mappings"), std::string::npos) << log;
+        EXPECT_NE(log.text().find("No controller mappings"), std::string::npos) << log.text();
     }
-    std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/storage/StorageTestSupport.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -10,36 +11,7 @@
 
 using namespace Engine;
 
-namespace {
-
-// Sets or clears environment variables for one test and puts them back afterwards.
-class ScopedEnv {
-public:
-    void Set(const char* name, const char* value) {
-        Remember(name);
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    void Remember(const char* name) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-}  // namespace
+using StorageTest::ScopedEnv;
 
 TEST(Window, DefaultSizesKeepTheirShapeAndFitTheDisplay) {
     struct Case {
@@ -79,35 +51,34 @@ TEST(Window, DriversArePreferredWaylandThenX11AndOnlyWhenNamed) {
         {nullptr, ":0", true, "x11,offscreen"},
     };
     for (const Case& c : cases) {
-        ScopedEnv env;
-        env.Set("XDG_RUNTIME_DIR", nullptr);
-        env.Set("WAYLAND_DISPLAY", c.wayland);
-        env.Set("DISPLAY", c.display);
+        auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
+        ScopedEnv runtimeDir("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnv wayland("WAYLAND_DISPLAY", value(c.wayland));
+        ScopedEnv x11("DISPLAY", value(c.display));
         EXPECT_EQ(Window::DriverPreference(c.allowOffscreen), c.expected);
     }
 }
 
 TEST(Window, WithoutADisplayOpeningFailsAsNoDisplay) {
-    ScopedEnv env;
-    env.Set("XDG_RUNTIME_DIR", nullptr);
-    env.Set("WAYLAND_DISPLAY", nullptr);
-    env.Set("DISPLAY", nullptr);
-    env.Set("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv x11("DISPLAY", std::nullopt);
     WindowOpenError error;
-    EXPECT_EQ(Window::Open({}, error), nullptr);
-    EXPECT_EQ(error.kind, WindowError::NoDisplay);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
+        EXPECT_EQ(Window::Open({}, error), nullptr);
+        EXPECT_EQ(error.kind, WindowError::NoDisplay);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    }
     // SDL's offscreen driver draws nowhere: not a display for play.
-    env.Set("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     EXPECT_EQ(Window::Open({}, error), nullptr);
     EXPECT_EQ(error.kind, WindowError::NoDisplay);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST(Window, OffscreenWhenAskedForGivesACoreContext) {
-    ScopedEnv env;
-    env.Set("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     WindowOptions options;
     options.allowOffscreen = true;
     options.width = 320;
@@ -127,9 +98,8 @@ TEST(Window, OpensResizesAndClosesUnderX) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         GTEST_SKIP() << "needs an X display (scripts/test runs the suite under xvfb-run)";
-    ScopedEnv env;
-    env.Set("WAYLAND_DISPLAY", nullptr);
-    env.Set("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
     WindowOptions options;
     options.shape = WindowShape::Portrait;
     options.vsync = false;
