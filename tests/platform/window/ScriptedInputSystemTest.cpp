@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
+#include "platform/window/ApplicationEventProbe.h"
 #include "platform/window/ScriptedInputSystem.h"
 
 #include <vector>
@@ -27,13 +28,6 @@ public:
         seen->push_back({Time::frameCount(), Input::touchCount(), t.phase, t.position, Input::GetKey(Key::E),
                          Input::GetKeyDown(Key::E), Input::GetKeyUp(Key::E), Input::BackKeyDown()});
     }
-};
-
-class LifeProbe : public Component {
-public:
-    std::vector<std::string>* calls = nullptr;
-    void OnApplicationPause(bool paused) override { calls->push_back(paused ? "pause" : "resume"); }
-    void OnApplicationFocus(bool focused) override { calls->push_back(focused ? "focus" : "blur"); }
 };
 
 class ScriptedInput : public ::testing::Test {
@@ -132,8 +126,9 @@ TEST_F(ScriptedInput, DragMovesEvenlyAndLiftsAtTheEnd) {
 
 TEST_F(ScriptedInput, ApplicationEventsReachComponentsOnceAndQuitStopsTheLoop) {
     std::vector<std::string> calls;
-    rt.RegisterScene("Life",
-                     [&](Scene&) { GameObject::Create("life")->AddComponent<LifeProbe>()->calls = &calls; });
+    rt.RegisterScene("Life", [&](Scene&) {
+        GameObject::Create("life")->AddComponent<WindowTest::ApplicationEventProbe>()->calls = &calls;
+    });
     rt.LoadSceneImmediate("Life");
     input.AtFrame(1, InputEvent::Of(InputEvent::Type::FocusLost))
         .AtFrame(1, InputEvent::Of(InputEvent::Type::Pause))

@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "platform/window/ApplicationEventProbe.h"
 #include "platform/window/SdlInputSystem.h"
 
 #include <SDL.h>
@@ -14,17 +15,9 @@
 #include <memory>
 #include <string>
 
-
 using namespace Engine;
 
 namespace {
-
-class PauseProbe : public Component {
-public:
-    std::vector<std::string>* calls = nullptr;
-    void OnApplicationPause(bool paused) override { calls->push_back(paused ? "pause" : "resume"); }
-    void OnApplicationFocus(bool focused) override { calls->push_back(focused ? "focus" : "blur"); }
-};
 
 class SdlInput : public ::testing::Test {
 protected:
@@ -174,8 +167,9 @@ TEST_F(SdlInput, AClickWithinOneFrameIsPressedThenReleased) {
 
 TEST_F(SdlInput, LosingFocusCancelsTheHeldMouseAndPauseComesOnce) {
     std::vector<std::string> calls;
-    rt.RegisterScene("P",
-                     [&](Scene&) { GameObject::Create("p")->AddComponent<PauseProbe>()->calls = &calls; });
+    rt.RegisterScene("P", [&](Scene&) {
+        GameObject::Create("p")->AddComponent<WindowTest::ApplicationEventProbe>()->calls = &calls;
+    });
     rt.LoadSceneImmediate("P");
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
     Frame();
