@@ -58,6 +58,7 @@ bool InputEventApplier::PressedThisFrame(const InputEvent& e) const {
             return k >= 0 && k < KeyCount && s.keys[k] && !s.previousKeys[k];
         }
         case Type::GamepadButtonUp: {
+            if (e.control < 0 || e.control >= static_cast<int>(GamepadButton::Count)) return false;
             for (const GamepadState& g : s.gamepads)
                 if (g.id == e.id) return g.buttons[e.control] && !g.previousButtons[e.control];
             return false;
