@@ -1,7 +1,8 @@
 #include "content/GameContent.h"
 
+#include "content/scenes/LauncherScene.h"
 #include "platform/scene/Runtime.h"
 
 void RegisterGameContent(Engine::Runtime& runtime) {
-    (void)runtime;  // the scenes and templates register here as they are written
+    Content::RegisterLauncherScene(runtime);
 }

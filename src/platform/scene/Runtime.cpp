@@ -84,6 +84,7 @@ void Runtime::BuildScene(const std::string& name) {
     building_ = nullptr;
     EndConstruction();
     for (RuntimeSystem* s : systems_) s->AfterSceneLoad(*active_);
+    Log::Info("Scene '" + name + "' loaded");
     sceneLoaded.Raise(*active_);
 }
 
