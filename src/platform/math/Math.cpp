@@ -93,7 +93,9 @@ float Damp(float current, float target, float& velocity, float smoothTime, float
     float temp = (velocity + k.omega * change) * deltaTime;
     velocity = (velocity - k.omega * temp) * k.exp;
     float output = target + (change + temp) * k.exp;
-    if ((target - current > 0.0f) == (output > target)) {
+    // Passed the target in the direction of travel: same test as the vector form, so a value
+    // sitting on its target with some velocity left is free to swing out and back.
+    if ((target - current) * (output - target) > 0.0f) {
         output = target;
         velocity = 0.0f;
     }
@@ -198,15 +200,16 @@ Vector3 EulerAngles(const Quaternion& qIn) {
     // Inverse of q = qy * qx * qz, read from the rotation matrix R = Ry Rx Rz.
     Quaternion q = glm::normalize(qIn);
     glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
-    float sinX = -m[2][1];            // R(1,2) = -sin(x)
-    sinX = Clamp(sinX, -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    // R(1,2) = -sin(x); cos(x) from the rest of column 2, so x stays accurate near +-90.
+    float sinX = -m[2][1];
+    float cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    float x = std::atan2(sinX, cosX);
     float y, z;
-    if (std::fabs(sinX) < 0.99999f) {
+    if (cosX > 1e-4f) {
         y = std::atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
         z = std::atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
     } else {
-        // Gimbal lock: fold z into y.
+        // Gimbal lock: y and z turn about the same axis; fold z into y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }

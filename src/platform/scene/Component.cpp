@@ -1,5 +1,6 @@
 #include "platform/scene/Component.h"
 
+#include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 
@@ -7,7 +8,7 @@ namespace Engine {
 
 Component::~Component() {
     if (Runtime* rt = Runtime::Current()) {
-        rt->scheduler().StopAllOwnedBy(this);
+        if (sequenceCount_ > 0) rt->scheduler().StopAllOwnedBy(this);
         rt->UnregisterComponent(this);
     }
 }
@@ -38,9 +39,14 @@ void Component::RefreshActiveState() {
         OnEnable();
         if (!started_ && rt) rt->QueueStart(this);
     } else {
-        StopAllSequences();
+        StopDisableBoundSequences();
         OnDisable();
     }
+}
+
+void Component::StopDisableBoundSequences() {
+    if (sequenceCount_ == 0) return;
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().StopOwnedBy(this, Scheduler::StopWhen::DisabledOrDestroyed);
 }
 
 void Component::RunAwake() {
@@ -57,18 +63,29 @@ void Component::RunDestroy() {
     if (destroyedHookRun_) return;
     if (effectiveEnabled_) {
         effectiveEnabled_ = false;
-        StopAllSequences();
+        StopDisableBoundSequences();
         OnDisable();
     }
-    StopAllSequences();
     if (awoken_) OnDestroy();
     destroyedHookRun_ = true;
+    StopAllSequences();  // also any started by OnDisable/OnDestroy themselves
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     Runtime* rt = Runtime::Current();
-    if (!rt || !isActiveAndEnabled()) return {};  // an inactive component cannot run a sequence
-    return rt->scheduler().Start(std::move(sequence), this);
+    if (!rt) return {};
+    if (!isActiveAndEnabled()) {
+        Log::Warning("StartSequence on '" + name() + "' ignored: the component is disabled or its object inactive. "
+                     "Enable it first, or use RunAsync for work that must outlive a disable.");
+        return {};
+    }
+    return rt->scheduler().Start(std::move(sequence), this, Scheduler::StopWhen::DisabledOrDestroyed);
+}
+
+SequenceHandle Component::RunAsync(Sequence sequence) {
+    Runtime* rt = Runtime::Current();
+    if (!rt || destroyedHookRun_) return {};
+    return rt->scheduler().Start(std::move(sequence), this, Scheduler::StopWhen::Destroyed);
 }
 
 void Component::StopSequence(SequenceHandle handle) {
@@ -76,6 +93,7 @@ void Component::StopSequence(SequenceHandle handle) {
 }
 
 void Component::StopAllSequences() {
+    if (sequenceCount_ == 0) return;
     if (Runtime* rt = Runtime::Current()) rt->scheduler().StopAllOwnedBy(this);
 }
 

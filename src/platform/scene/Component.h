@@ -5,7 +5,9 @@
 #include "platform/core/Object.h"
 #include "platform/time/Sequence.h"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Engine {
 
@@ -38,6 +40,10 @@ public:
 
     // Timed sequences owned by this component; they stop when it is disabled or destroyed.
     SequenceHandle StartSequence(Sequence sequence);
+    // An asynchronous task tied to this component's life only: it keeps running while the
+    // component is disabled and stops when it is destroyed (a scene switch started by a
+    // manager must survive that manager being switched off for a moment).
+    SequenceHandle RunAsync(Sequence sequence);
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();
 
@@ -64,23 +70,56 @@ public:
     bool started() const { return started_; }
     bool destroyed() const { return destroyRequested_; }
 
+    // Per-frame hooks this component's class overrides; the frame loop only walks those.
+    enum Hooks : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+    uint8_t hooks() const { return hooks_; }
+
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class Scheduler;
     void RefreshActiveState();  // calls OnEnable/OnDisable when the effective state flips
     void RunAwake();
     void RunStart();
     void RunDestroy();
+    void StopDisableBoundSequences();
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool effectiveEnabled_ = false;  // OnEnable has run without a matching OnDisable
-    bool destroyRequested_ = false;
+    bool destroyRequested_ = false;  // Destroy was called on it or on its object
+    bool destroySelf_ = false;       // Destroy was called on the component itself
     bool destroyedHookRun_ = false;
-    size_t runtimeIndex_ = 0;  // slot in the runtime's creation-order list
+    uint8_t hooks_ = kAllHooks;
+    uint32_t sequenceCount_ = 0;  // live sequences it owns, kept by the scheduler
+    size_t runtimeIndex_ = 0;     // slot in the runtime's creation-order list
+    size_t phaseIndex_[3] = {0, 0, 0};  // slots in the runtime's per-hook lists
 };
+
+namespace detail {
+// A hook counts as overridden when &T::Hook no longer names Component's own. A hook that
+// a class hides as private cannot be named from here, which also means it was overridden.
+#define VX_OVERRIDES_HOOK(Hook)                                                         \
+    template <class T>                                                                  \
+    constexpr bool Overrides##Hook() {                                                  \
+        if constexpr (requires { &T::Hook; })                                           \
+            return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;         \
+        else                                                                            \
+            return true;                                                                \
+    }
+VX_OVERRIDES_HOOK(FixedUpdate)
+VX_OVERRIDES_HOOK(Update)
+VX_OVERRIDES_HOOK(LateUpdate)
+#undef VX_OVERRIDES_HOOK
+
+template <class T>
+constexpr uint8_t HooksOf() {
+    return (OverridesFixedUpdate<T>() ? Component::kFixedUpdate : 0) |
+           (OverridesUpdate<T>() ? Component::kUpdate : 0) | (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0);
+}
+}  // namespace detail
 
 }  // namespace Engine
 

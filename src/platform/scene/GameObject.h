@@ -42,12 +42,7 @@ public:
     bool destroyed() const { return destroyRequested_; }
 
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = owned.get();
-        Attach(std::move(owned));
-        return raw;
-    }
+    T* AddComponent(Args&&... args);
 
     template <class T>
     T* GetComponent() const {
@@ -96,17 +91,27 @@ private:
     void OnParentChanged();
     void RefreshHierarchyState();
     void MarkDestroyed();
+    void RefreshDestroyMark(bool parentMarked);
     void RemoveDestroyedComponents();
+    void CollectTree(std::vector<GameObject*>& out);
+    static void MoveTree(GameObject& root, Scene& to);
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool destroyRequested_ = false;
+    bool destroyRequested_ = false;  // Destroy was called on it or on an ancestor
+    bool destroySelf_ = false;       // Destroy was called on this very object
+    bool releasing_ = false;         // its destroy hooks have run; freed at the end of the flush
+    bool moving_ = false;            // being moved to another scene
     Scene* scene_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Refuses (with a message) hierarchy changes that would edit a child list the activation
+// walk is iterating; true when the change may go ahead.
+bool CanChangeHierarchy(const Transform& child, const Transform* newParent);
 
 // Destroys at the end of the frame (OnDisable and OnDestroy run then).
 void Destroy(GameObject* object);
@@ -114,4 +119,18 @@ void Destroy(Component* component);
 // Keeps the object's root, and so the whole tree, across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+}  // namespace Engine
+
+#include "platform/scene/Component.h"
+
+namespace Engine {
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Engine::Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    static_cast<Component*>(raw)->hooks_ = detail::HooksOf<T>();
+    Attach(std::move(owned));
+    return raw;
+}
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Templates.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -18,10 +19,16 @@
 
 namespace Engine {
 
+class Runtime;
+
 // A service that takes part in the frame loop (input, physics, tweens, rendering, audio).
+// A system destroyed before its runtime takes itself out of the loop.
 class RuntimeSystem {
 public:
-    virtual ~RuntimeSystem() = default;
+    RuntimeSystem() = default;
+    RuntimeSystem(const RuntimeSystem&) = delete;
+    RuntimeSystem& operator=(const RuntimeSystem&) = delete;
+    virtual ~RuntimeSystem();
     virtual void PollInput() {}
     // After every FixedUpdate of one step; steps the world and delivers contacts.
     virtual void FixedStep(float /*step*/) {}
@@ -30,6 +37,12 @@ public:
     virtual void EndOfFrame() {}
     virtual void BeforeSceneUnload(Scene&) {}
     virtual void AfterSceneLoad(Scene&) {}
+
+    Runtime* runtime() const { return runtime_; }
+
+private:
+    friend class Runtime;
+    Runtime* runtime_ = nullptr;
 };
 
 class Runtime {
@@ -47,8 +60,9 @@ public:
     bool HasScene(const std::string& name) const;
     // Replaces the active scene at the end of the frame. Returns false for an unknown name.
     bool LoadScene(const std::string& name);
-    // Replaces it now; for start-up and tests, never from inside a frame.
+    // Replaces it now; for start-up and tests. From inside a frame it falls back to LoadScene.
     bool LoadSceneImmediate(const std::string& name);
+    const std::string& pendingScene() const { return pendingScene_; }
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     Scene* sceneBeingBuilt() { return building_ ? building_ : active_.get(); }
@@ -58,6 +72,10 @@ public:
     bool HasTemplate(const std::string& path) const;
     // Runs the template's builder for a fresh copy; nullptr if there is no such template.
     GameObject* InstantiateTemplate(const std::string& path);
+    // Starts an asynchronous load; the request is done on a later frame (with no template if
+    // none is registered at `path`). Wait for it with WaitUntil([r] { return r->isDone(); }).
+    std::shared_ptr<TemplateRequest> LoadTemplateAsync(const std::string& path);
+    Templates& templates() { return templates_; }
 
     // Frame loop
     void RunFrame();
@@ -83,6 +101,7 @@ public:
 
     // Every live component, in creation order (entries may be null until compacted).
     const std::vector<Component*>& components() const { return components_; }
+    bool inFrame() const { return inFrame_; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -116,15 +135,20 @@ public:
     bool constructing() const { return constructionDepth_ > 0; }
 
 private:
+    enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
     void RunFixedSteps();
     void RunPendingStarts();
     template <class Hook>
-    void ForEachEnabled(Hook hook);
+    void WalkPhase(Phase phase, Hook hook);
+    template <class Fn>
+    void ForEachSystem(Fn fn);
     void FlushDestroys();
-    void DestroyObjectNow(GameObject* o);
-    void DestroyComponentNow(Component* c);
+    void RunDestroyHooks(GameObject* root);
+    void RunComponentDestroy(Component* c);
+    void ReleaseDestroyed();
     void UnloadActiveScene();
     void BuildScene(const std::string& name);
+    void LoadPendingScene();
     void CompactComponents();
     void UpdateTime();
 
@@ -134,12 +158,19 @@ private:
     std::unique_ptr<Scene> active_;
     Scene* building_ = nullptr;
     std::map<std::string, SceneBuilder> sceneBuilders_;
-    std::map<std::string, TemplateBuilder> templates_;
+    Templates templates_;
     std::string pendingScene_;
     std::vector<RuntimeSystem*> systems_;
 
     std::vector<Component*> components_;
     size_t nullComponents_ = 0;
+    // Components whose class overrides FixedUpdate / Update / LateUpdate, in creation order.
+    std::vector<Component*> phase_[kPhaseCount];
+    std::vector<GameObject*> dying_;  // destroy hooks run, freed at the end of the flush
+    int walkDepth_ = 0;               // > 0 while a phase walks the component lists
+    int systemWalk_ = 0;              // > 0 while systems are being called
+    bool inFrame_ = false;
+    bool flushing_ = false;
     std::vector<Ref<Component>> awakeQueue_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;

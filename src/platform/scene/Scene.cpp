@@ -9,8 +9,14 @@ namespace Engine {
 Scene::Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
 
 Scene::~Scene() {
-    // Extensions (physics world, render lists) go after the objects that use them.
+    // Normally empty by now (the runtime destroys objects with their hooks first). Unhook the
+    // hierarchy before freeing, so no object looks up a parent or child freed before it.
+    for (auto& o : objects_) {
+        o->transform().parent_ = nullptr;
+        o->transform().children_.clear();
+    }
     objects_.clear();
+    // Extensions (physics world, render lists) go after the objects that use them.
     extensions_.clear();
 }
 
@@ -31,14 +37,6 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
     return raw;
-}
-
-std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
-    return owned;
 }
 
 }  // namespace Engine

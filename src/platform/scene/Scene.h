@@ -48,7 +48,20 @@ private:
     friend class Runtime;
     friend void DontDestroyOnLoad(GameObject*);
     GameObject* Adopt(std::unique_ptr<GameObject> object);
-    std::unique_ptr<GameObject> Release(GameObject* object);
+    // Takes every object matching `pred` out of the scene, in creation order, in one pass.
+    template <class Pred>
+    std::vector<std::unique_ptr<GameObject>> ExtractIf(Pred pred) {
+        std::vector<std::unique_ptr<GameObject>> taken;
+        size_t kept = 0;
+        for (auto& o : objects_) {
+            if (pred(*o))
+                taken.push_back(std::move(o));
+            else
+                objects_[kept++] = std::move(o);
+        }
+        objects_.resize(kept);
+        return taken;
+    }
 
     std::string name_;
     bool persistent_;

@@ -1,5 +1,6 @@
 #include "platform/scene/Transform.h"
 
+#include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
@@ -94,11 +95,24 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Math::MultiplyPoint(localToWorldMatrix(), p); }
 
+namespace {
+Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
+    return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
+}
+}  // namespace
+
+Vector3 Transform::InverseLocal(const Vector3& p) const {
+    return DivideSafe(glm::inverse(localRotation_) * (p - localPosition_), localScale_);
+}
+
+Vector3 Transform::InverseLocalVector(const Vector3& v) const {
+    return DivideSafe(glm::inverse(localRotation_) * v, localScale_);
+}
+
+// Undo each level's placement from the root down. Exact for any mix of rotation and
+// non-uniform scale, where dividing by lossyScale is not.
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    // Undo position, rotation and scale in turn; avoids inverting the matrix.
-    Vector3 local = glm::inverse(rotation()) * (p - position());
-    Vector3 s = lossyScale();
-    return {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f};
+    return InverseLocal(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -106,9 +120,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return gl
 Vector3 Transform::TransformVector(const Vector3& v) const { return Math::MultiplyVector(localToWorldMatrix(), v); }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    Vector3 local = glm::inverse(rotation()) * v;
-    Vector3 s = lossyScale();
-    return {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f};
+    return InverseLocalVector(parent_ ? parent_->InverseTransformVector(v) : v);
 }
 
 void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
@@ -145,7 +157,12 @@ void Transform::DetachChild(Transform* child) { std::erase(children_, child); }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent: '" + gameObject_.name() + "' cannot become a child of its own descendant '" +
+                   newParent->gameObject().name() + "'");
+        return;
+    }
+    if (!CanChangeHierarchy(*this, newParent)) return;
     Vector3 p = position();
     Quaternion r = rotation();
     Vector3 s = lossyScale();
@@ -196,7 +213,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_ || !CanChangeHierarchy(*this, parent_)) return;
     auto& c = parent_->children_;
     std::erase(c, this);
     index = std::clamp(index, 0, static_cast<int>(c.size()));

@@ -78,7 +78,11 @@ public:
 
 private:
     friend class GameObject;
+    friend class Scene;
+    friend class Runtime;
     void MarkDirty();
+    Vector3 InverseLocal(const Vector3& parentSpacePoint) const;
+    Vector3 InverseLocalVector(const Vector3& parentSpaceVector) const;
     void UpdateWorld() const;
     void DetachChild(Transform* child);
 

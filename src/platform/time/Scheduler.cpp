@@ -43,12 +43,21 @@ void SequenceHandle::Stop() const {
     if (Scheduler* s = Scheduler::Current()) s->Stop(id);
 }
 
+Scheduler::~Scheduler() {
+    // Frames of sequences still suspended; their owners may be gone, so only free them.
+    for (auto& e : entries_)
+        if (e.handle) e.handle.destroy();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
 Scheduler* Scheduler::Current() { return gCurrent; }
 void Scheduler::MakeCurrent() { gCurrent = this; }
 
-SequenceHandle Scheduler::Start(Sequence sequence, Component* owner) {
+SequenceHandle Scheduler::Start(Sequence sequence, Component* owner, StopWhen policy) {
     if (!sequence.Valid()) return {};
     Entry e{++nextId_, sequence.Release(), owner, Ref<Object>(static_cast<Object*>(owner)), owner != nullptr};
+    e.policy = policy;
+    if (owner) ++owner->sequenceCount_;
     entries_.push_back(e);
     uint64_t id = e.id;
     Resume(entries_.size() - 1);  // run up to the first wait now
@@ -65,6 +74,12 @@ void Scheduler::Stop(uint64_t id) {
 void Scheduler::StopAllOwnedBy(const Component* owner) {
     for (auto& e : entries_)
         if (e.hasOwner && e.owner == owner) e.stopped = true;
+    if (depth_ == 0) Sweep();
+}
+
+void Scheduler::StopOwnedBy(const Component* owner, StopWhen policy) {
+    for (auto& e : entries_)
+        if (e.hasOwner && e.owner == owner && e.policy == policy) e.stopped = true;
     if (depth_ == 0) Sweep();
 }
 
@@ -91,7 +106,9 @@ void Scheduler::Arm(Entry& e) {
     const WaitRequest& w = e.handle.promise().wait;
     switch (w.kind) {
         case WaitKind::Seconds: e.until = t.time + w.seconds; break;
-        case WaitKind::RealSeconds: e.until = t.unscaledTime + w.seconds; break;
+        // Real seconds and wall-clock delays both read the injected clock: unscaled time is
+        // capped per frame, so a long hitch would otherwise stretch a real-time wait.
+        case WaitKind::RealSeconds:
         case WaitKind::WallClock: e.until = (clock_ ? clock_->Now() : t.realtimeSinceStartup) + w.seconds; break;
         default: break;
     }
@@ -109,24 +126,32 @@ void Scheduler::Resume(size_t index) {
     if (!h.done()) Arm(e);
 }
 
-void Scheduler::Sweep() {
-    for (auto& e : entries_) {
-        if ((e.stopped || e.handle.done()) && !e.running) {
-            e.handle.destroy();
-            e.handle = {};
+void Scheduler::Release(Entry& e) {
+    e.handle.destroy();
+    e.handle = {};
+    if (e.hasOwner) {
+        // The owner may be gone already; its count died with it.
+        if (Object* o = e.ownerRef.Get()) {
+            auto* owner = static_cast<Component*>(o);
+            if (owner->sequenceCount_ > 0) --owner->sequenceCount_;
         }
     }
+}
+
+void Scheduler::Sweep() {
+    for (auto& e : entries_)
+        if ((e.stopped || e.handle.done()) && !e.running) Release(e);
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
 
-bool Scheduler::Ready(const Entry& e, uint64_t frame, double time, double unscaledTime, double wallClock) const {
+bool Scheduler::Ready(const Entry& e, uint64_t frame, double time, double /*unscaledTime*/, double wallClock) const {
     const WaitRequest& w = e.handle.promise().wait;
     if (frame <= e.startFrame && w.kind != WaitKind::None) return false;
     switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
         case WaitKind::Seconds: return time >= e.until - 1e-9;
-        case WaitKind::RealSeconds: return unscaledTime >= e.until - 1e-9;
+        case WaitKind::RealSeconds:
         case WaitKind::WallClock: return wallClock >= e.until - 1e-9;
         case WaitKind::Until: return !w.predicate || w.predicate();
         default: return false;
@@ -151,7 +176,12 @@ void Scheduler::ResumeMatching(Pred pred) {
 }
 
 void Scheduler::ResumeAfterFixedStep() {
+    // Resumed code reads the fixed step as its delta time, like FixedUpdate.
+    TimeState& t = Time::State();
+    bool wasFixed = t.inFixedTimeStep;
+    t.inFixedTimeStep = true;
     ResumeMatching([](const Entry& e) { return e.handle.promise().wait.kind == WaitKind::NextFixedStep; });
+    t.inFixedTimeStep = wasFixed;
 }
 
 void Scheduler::ResumeFrameWaits(uint64_t frame, double time, double unscaledTime, double wallClock) {

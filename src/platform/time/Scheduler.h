@@ -13,9 +13,21 @@ class IClock;
 
 class Scheduler {
 public:
-    SequenceHandle Start(Sequence sequence, Component* owner);
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // What ends a sequence early besides Stop: its owner being disabled or destroyed (timed
+    // sequences), or only its owner being destroyed (asynchronous tasks).
+    enum class StopWhen { DisabledOrDestroyed, Destroyed };
+
+    // Runs the sequence up to its first wait now. A null owner makes a free-standing task.
+    SequenceHandle Start(Sequence sequence, Component* owner,
+                         StopWhen policy = StopWhen::DisabledOrDestroyed);
     void Stop(uint64_t id);
     void StopAllOwnedBy(const Component* owner);
+    void StopOwnedBy(const Component* owner, StopWhen policy);
     void StopAll();
     bool IsRunning(uint64_t id) const;
     size_t RunningCount() const;
@@ -37,12 +49,14 @@ private:
         const Component* owner;
         Ref<Object> ownerRef;
         bool hasOwner;
+        StopWhen policy = StopWhen::DisabledOrDestroyed;
         double until = 0.0;       // for timed waits
         uint64_t startFrame = 0;  // frame waits never resume in the frame they started
         bool stopped = false;
         bool running = false;
     };
     void Arm(Entry& e);
+    void Release(Entry& e);
     void Resume(size_t index);
     void Sweep();
     bool Ready(const Entry& e, uint64_t frame, double time, double unscaledTime, double wallClock) const;
