@@ -10,13 +10,10 @@ namespace Engine {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+    // Always walks the subtree: descendants' versions must move on even when already dirty.
     ++version_;
-    if (dirty_) {
-        // Descendants are dirty already, but their versions must still move on.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
     dirty_ = true;
+    matrixDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -26,13 +23,11 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldPosition_ = Math::MultiplyPoint(parent_->world_, localPosition_);
-        world_ = parent_->world_ * Math::TRS(localPosition_, localRotation_, localScale_);
+        worldPosition_ = parent_->TransformPoint(localPosition_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
-        world_ = Math::TRS(localPosition_, localRotation_, localScale_);
     }
     dirty_ = false;
 }
@@ -87,13 +82,21 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 const Matrix4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
+    if (matrixDirty_) {
+        Matrix4 local = Math::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        matrixDirty_ = false;
+    }
     return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Math::MultiplyPoint(localToWorldMatrix(), p); }
+// Each level's placement from here up to the root: exact, and no matrix needed.
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Vector3 q = ApplyLocal(p);
+    return parent_ ? parent_->TransformPoint(q) : q;
+}
 
 namespace {
 Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
@@ -175,7 +178,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
     }
-    dirty_ = false;  // force the walk below to reach every descendant
     MarkDirty();
     gameObject_.OnParentChanged();
 }

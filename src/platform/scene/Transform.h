@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a game object: local position, rotation and scale under an optional parent.
-// World values are cached and recomputed lazily after a change to this transform or an ancestor.
+// World values are cached and recomputed lazily after a change to this transform or an ancestor:
+// position, rotation and scale by composing the local placements (cheap, exact), the matrix
+// only when someone asks for it (the renderer).
 
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
@@ -82,6 +84,9 @@ private:
     friend class Runtime;
     void MarkDirty();
     Vector3 InverseLocal(const Vector3& parentSpacePoint) const;
+    Vector3 ApplyLocal(const Vector3& point) const {
+        return localPosition_ + localRotation_ * (localScale_ * point);
+    }
     Vector3 InverseLocalVector(const Vector3& parentSpaceVector) const;
     void UpdateWorld() const;
     void DetachChild(Transform* child);
@@ -95,6 +100,7 @@ private:
     Vector3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
+    mutable bool matrixDirty_ = true;
     mutable Matrix4 world_{1.0f};
     mutable Vector3 worldPosition_{0.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};

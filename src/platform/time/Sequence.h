@@ -22,7 +22,7 @@ class Component;
 enum class WaitKind {
     None,          // ready now
     Seconds,       // scaled game time
-    RealSeconds,   // unscaled game time
+    RealSeconds,   // real time on the injected clock, whatever the time scale
     WallClock,     // the injected clock itself (asynchronous delays)
     NextFrame,
     NextFixedStep,
