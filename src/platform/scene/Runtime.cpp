@@ -63,7 +63,7 @@ bool Runtime::LoadSceneImmediate(const std::string& name) {
         Log::Error("LoadScene: no scene named '" + name + "' is registered");
         return false;
     }
-    if (inFrame_ || walkDepth_ > 0 || flushing_) {
+    if (inFrame_ || walkDepth_ > 0 || flushing_ || scheduler_.resuming()) {
         Log::Warning("LoadSceneImmediate('" + name + "') inside a frame would free objects still in use; "
                      "loading it at the end of the frame instead (use LoadScene from game code).");
         pendingScene_ = name;

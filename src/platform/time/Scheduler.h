@@ -30,6 +30,8 @@ public:
     void StopOwnedBy(const Component* owner, StopWhen policy);
     void StopAll();
     bool IsRunning(uint64_t id) const;
+    // True while a sequence's code is running (inside its resume).
+    bool resuming() const { return depth_ > 0; }
     size_t RunningCount() const;
 
     // Phases of the frame loop.
