@@ -198,3 +198,38 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame loop only walks components whose class overrides a hook; these are the shapes
+// game code uses, and each must still be called.
+struct PrivateUpdate : Engine::Component {
+    int* calls;
+    explicit PrivateUpdate(int* c) : calls(c) {}
+
+private:
+    void Update() override { ++*calls; }
+};
+struct ScreenBase : Engine::Component {
+    int* calls = nullptr;
+    void LateUpdate() override { ++*calls; }
+};
+struct HomeScreen : ScreenBase {};  // inherits the override
+struct NoHooks : Engine::Component {};
+
+TEST(HookDetection, OverridesAreFoundThroughPrivacyAndInheritance) {
+    using Engine::Component;
+    EXPECT_EQ(Engine::detail::HooksOf<NoHooks>(), 0);
+    EXPECT_EQ(Engine::detail::HooksOf<PrivateUpdate>(), Component::kUpdate);
+    EXPECT_EQ(Engine::detail::HooksOf<HomeScreen>(), Component::kLateUpdate);
+    Engine::VirtualClock clock;
+    Engine::Runtime rt(clock);
+    int updates = 0, lates = 0;
+    Engine::GameObject::Create("A")->AddComponent<PrivateUpdate>(&updates);
+    Engine::GameObject::Create("B")->AddComponent<HomeScreen>()->calls = &lates;
+    rt.RunFrames(3);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(lates, 3);
+}
+
+}  // namespace
