@@ -53,7 +53,8 @@ void BM_SceneLoadUnload(benchmark::State& state) {
     rt.RegisterScene("Big", [count](Scene&) {
         GameObject* root = GameObject::Create("Root");
         for (int i = 0; i < count; ++i) {
-            GameObject* go = (i % 2) ? GameObject::CreateChild(root->transform(), "Child") : GameObject::Create("Loose");
+            GameObject* go =
+                (i % 2) ? GameObject::CreateChild(root->transform(), "Child") : GameObject::Create("Loose");
             go->AddComponent<Idle>();
         }
     });
@@ -62,8 +63,9 @@ void BM_SceneLoadUnload(benchmark::State& state) {
         rt.LoadSceneImmediate("Big");
         rt.LoadSceneImmediate("Empty");
     }
-    state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_SceneLoadUnload)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
@@ -81,8 +83,9 @@ void BM_TweenFrame(benchmark::State& state) {
     }
     rt.RunFrames(2, kFrame);
     for (auto _ : state) rt.StepFrame(kFrame);
-    state.counters["per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_TweenFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);

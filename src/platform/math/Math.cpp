@@ -19,11 +19,21 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 
 namespace Math {
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -35,7 +45,9 @@ float StepTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -54,7 +66,9 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
     return StepTowards(current, current + delta, maxDelta);
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
@@ -62,15 +76,23 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-7f);
 }
 
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 
 namespace {
 struct DampTerms {
@@ -107,19 +129,33 @@ float PerlinNoise(float x, float y) {
     return Clamp01(n * 0.5f + 0.5f);
 }
 
-float Magnitude(const Vector3& v) { return std::sqrt(Dot(v, v)); }
-float SqrMagnitude(const Vector3& v) { return Dot(v, v); }
+float Magnitude(const Vector3& v) {
+    return std::sqrt(Dot(v, v));
+}
+float SqrMagnitude(const Vector3& v) {
+    return Dot(v, v);
+}
 
 Vector3 Normalize(const Vector3& v) {
     float m = Magnitude(v);
     return m > 1e-5f ? v / m : Vector3(0.0f);
 }
 
-float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+float Distance(const Vector3& a, const Vector3& b) {
+    return Magnitude(a - b);
+}
+float Dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 
 Vector3 StepTowards(const Vector3& current, const Vector3& target, float maxDelta) {
     Vector3 d = target - current;
@@ -134,7 +170,9 @@ Vector3 Project(const Vector3& v, const Vector3& onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
+Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     float sq = SqrMagnitude(v);
@@ -173,9 +211,13 @@ Vector3 Damp(const Vector3& current, const Vector3& target, Vector3& velocity, f
     return output;
 }
 
-Vector3 Scale(const Vector3& a, const Vector3& b) { return a * b; }
+Vector3 Scale(const Vector3& a, const Vector3& b) {
+    return a * b;
+}
 
-Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
     Vector3 n = Normalize(axis);
@@ -187,7 +229,9 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
 }
 
-Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
+Quaternion Euler(const Vector3& d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 static float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -242,7 +286,9 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
     return glm::normalize(glm::rotation(a, b));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Clamp01(t);
@@ -262,8 +308,12 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+Quaternion Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
+Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 
 Matrix4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
     glm::mat3 rm = glm::mat3_cast(r);
@@ -275,8 +325,12 @@ Matrix4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
     return m;
 }
 
-Vector3 MultiplyPoint(const Matrix4& m, const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); }
-Vector3 MultiplyVector(const Matrix4& m, const Vector3& v) { return Vector3(m * Vector4(v, 0.0f)); }
+Vector3 MultiplyPoint(const Matrix4& m, const Vector3& p) {
+    return Vector3(m * Vector4(p, 1.0f));
+}
+Vector3 MultiplyVector(const Matrix4& m, const Vector3& v) {
+    return Vector3(m * Vector4(v, 0.0f));
+}
 
 }  // namespace Math
 }  // namespace Engine

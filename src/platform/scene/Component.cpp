@@ -13,12 +13,22 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -46,7 +56,8 @@ void Component::RefreshActiveState() {
 
 void Component::StopDisableBoundSequences() {
     if (sequenceCount_ == 0) return;
-    if (Runtime* rt = Runtime::Current()) rt->scheduler().StopOwnedBy(this, Scheduler::StopWhen::DisabledOrDestroyed);
+    if (Runtime* rt = Runtime::Current())
+        rt->scheduler().StopOwnedBy(this, Scheduler::StopWhen::DisabledOrDestroyed);
 }
 
 void Component::RunAwake() {
@@ -75,7 +86,8 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     Runtime* rt = Runtime::Current();
     if (!rt) return {};
     if (!isActiveAndEnabled()) {
-        Log::Warning("StartSequence on '" + name() + "' ignored: the component is disabled or its object inactive. "
+        Log::Warning("StartSequence on '" + name() +
+                     "' ignored: the component is disabled or its object inactive. "
                      "Enable it first, or use RunAsync for work that must outlive a disable.");
         return {};
     }

@@ -93,21 +93,21 @@ private:
     bool destroySelf_ = false;       // Destroy was called on the component itself
     bool destroyedHookRun_ = false;
     uint8_t hooks_ = kAllHooks;
-    uint32_t sequenceCount_ = 0;  // live sequences it owns, kept by the scheduler
-    size_t runtimeIndex_ = 0;     // slot in the runtime's creation-order list
+    uint32_t sequenceCount_ = 0;        // live sequences it owns, kept by the scheduler
+    size_t runtimeIndex_ = 0;           // slot in the runtime's creation-order list
     size_t phaseIndex_[3] = {0, 0, 0};  // slots in the runtime's per-hook lists
 };
 
 namespace detail {
 // A hook counts as overridden when &T::Hook no longer names Component's own. A hook that
 // a class hides as private cannot be named from here, which also means it was overridden.
-#define VX_OVERRIDES_HOOK(Hook)                                                         \
-    template <class T>                                                                  \
-    constexpr bool Overrides##Hook() {                                                  \
-        if constexpr (requires { &T::Hook; })                                           \
-            return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;         \
-        else                                                                            \
-            return true;                                                                \
+#define VX_OVERRIDES_HOOK(Hook)                                                \
+    template <class T>                                                         \
+    constexpr bool Overrides##Hook() {                                         \
+        if constexpr (requires { &T::Hook; })                                  \
+            return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
+        else                                                                   \
+            return true;                                                       \
     }
 VX_OVERRIDES_HOOK(FixedUpdate)
 VX_OVERRIDES_HOOK(Update)
@@ -117,7 +117,8 @@ VX_OVERRIDES_HOOK(LateUpdate)
 template <class T>
 constexpr uint8_t HooksOf() {
     return (OverridesFixedUpdate<T>() ? Component::kFixedUpdate : 0) |
-           (OverridesUpdate<T>() ? Component::kUpdate : 0) | (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0);
+           (OverridesUpdate<T>() ? Component::kUpdate : 0) |
+           (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0);
 }
 }  // namespace detail
 

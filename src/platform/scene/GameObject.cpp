@@ -23,7 +23,8 @@ bool InActivationWalk(const GameObject* o) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
+GameObject::GameObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Children are owned by the scene, not by us; unhook them so nothing dangles.
@@ -49,9 +50,13 @@ GameObject* GameObject::CreateChild(Transform& parent, std::string name) {
     return go;
 }
 
-bool GameObject::IsLive(const Component* c) { return !c->destroyed(); }
+bool GameObject::IsLive(const Component* c) {
+    return !c->destroyed();
+}
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
@@ -67,7 +72,8 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     if (InActivationWalk(this)) {
-        Log::Error("SetActive('" + name_ + "') from its own OnEnable/OnDisable (or a child's) is ignored: "
+        Log::Error("SetActive('" + name_ +
+                   "') from its own OnEnable/OnDisable (or a child's) is ignored: "
                    "the object is being activated or deactivated. Call it from Start/Update or next frame.");
         return;
     }

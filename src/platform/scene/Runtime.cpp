@@ -18,7 +18,9 @@ RuntimeSystem::~RuntimeSystem() {
     if (runtime_) runtime_->RemoveSystem(this);
 }
 
-Runtime* Runtime::Current() { return gCurrent; }
+Runtime* Runtime::Current() {
+    return gCurrent;
+}
 
 Runtime::Runtime(IClock& clock) : clock_(clock) {
     previous_ = gCurrent;
@@ -46,8 +48,12 @@ Runtime::~Runtime() {
 
 // ---- scenes and templates -------------------------------------------------------------------
 
-void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { sceneBuilders_[name] = std::move(builder); }
-bool Runtime::HasScene(const std::string& name) const { return sceneBuilders_.count(name) > 0; }
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
+    sceneBuilders_[name] = std::move(builder);
+}
+bool Runtime::HasScene(const std::string& name) const {
+    return sceneBuilders_.count(name) > 0;
+}
 
 bool Runtime::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -64,7 +70,8 @@ bool Runtime::LoadSceneImmediate(const std::string& name) {
         return false;
     }
     if (inFrame_ || walkDepth_ > 0 || flushing_ || scheduler_.resuming()) {
-        Log::Warning("LoadSceneImmediate('" + name + "') inside a frame would free objects still in use; "
+        Log::Warning("LoadSceneImmediate('" + name +
+                     "') inside a frame would free objects still in use; "
                      "loading it at the end of the frame instead (use LoadScene from game code).");
         pendingScene_ = name;
         return true;
@@ -78,8 +85,12 @@ bool Runtime::LoadSceneImmediate(const std::string& name) {
 void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
     templates_.Register(path, std::move(builder));
 }
-bool Runtime::HasTemplate(const std::string& path) const { return templates_.Has(path); }
-GameObject* Runtime::InstantiateTemplate(const std::string& path) { return templates_.Instantiate(path); }
+bool Runtime::HasTemplate(const std::string& path) const {
+    return templates_.Has(path);
+}
+GameObject* Runtime::InstantiateTemplate(const std::string& path) {
+    return templates_.Instantiate(path);
+}
 
 std::shared_ptr<TemplateRequest> Runtime::LoadTemplateAsync(const std::string& path) {
     return templates_.LoadAsync(path, Time::State().frameCount);
@@ -171,8 +182,12 @@ void Runtime::CompactComponents() {
     nullComponents_ = 0;
 }
 
-void Runtime::QueueAwake(Component* c) { awakeQueue_.emplace_back(c); }
-void Runtime::QueueStart(Component* c) { startQueue_.emplace_back(c); }
+void Runtime::QueueAwake(Component* c) {
+    awakeQueue_.emplace_back(c);
+}
+void Runtime::QueueStart(Component* c) {
+    startQueue_.emplace_back(c);
+}
 
 void Runtime::QueueDestroy(GameObject* o) {
     if (o->destroySelf_ || o->releasing_) return;
@@ -187,7 +202,9 @@ void Runtime::QueueDestroy(Component* c) {
     destroyComponents_.emplace_back(c);
 }
 
-void Runtime::BeginConstruction() { ++constructionDepth_; }
+void Runtime::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void Runtime::EndConstruction() {
     assert(constructionDepth_ > 0 && "EndConstruction without BeginConstruction");
@@ -247,7 +264,8 @@ void Runtime::ReleaseDestroyed() {
         }
     }
     std::sort(survivingParents.begin(), survivingParents.end());
-    survivingParents.erase(std::unique(survivingParents.begin(), survivingParents.end()), survivingParents.end());
+    survivingParents.erase(std::unique(survivingParents.begin(), survivingParents.end()),
+                           survivingParents.end());
     for (Transform* p : survivingParents)
         std::erase_if(p->children_, [](Transform* c) { return c->gameObject().releasing_; });
     for (GameObject* o : dying_) {
@@ -362,7 +380,8 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::RunFrame() {
     if (inFrame_) {
-        Log::Error("RunFrame called from inside a frame (a hook or a sequence); ignored. Let the loop run it.");
+        Log::Error(
+            "RunFrame called from inside a frame (a hook or a sequence); ignored. Let the loop run it.");
         return;
     }
     inFrame_ = true;
@@ -424,7 +443,9 @@ bool LoadScene(const std::string& name) {
     Runtime* rt = Runtime::Current();
     return rt && rt->LoadScene(name);
 }
-Scene& GetActiveScene() { return Runtime::Current()->activeScene(); }
+Scene& GetActiveScene() {
+    return Runtime::Current()->activeScene();
+}
 }  // namespace SceneManager
 
 }  // namespace Engine

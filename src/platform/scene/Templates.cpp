@@ -14,7 +14,9 @@ void Templates::Register(const std::string& path, TemplateBuilder builder) {
     builders_[path] = std::make_shared<const TemplateBuilder>(std::move(builder));
 }
 
-bool Templates::Has(const std::string& path) const { return builders_.count(path) > 0; }
+bool Templates::Has(const std::string& path) const {
+    return builders_.count(path) > 0;
+}
 
 GameObject* Templates::Build(const TemplateBuilder& builder) {
     if (!builder) return nullptr;

@@ -90,7 +90,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 // Each level's placement from here up to the root: exact, and no matrix needed.
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -118,9 +120,15 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return InverseLocal(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Math::MultiplyVector(localToWorldMatrix(), v); }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Math::MultiplyVector(localToWorldMatrix(), v);
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return InverseLocalVector(parent_ ? parent_->InverseTransformVector(v) : v);
@@ -156,7 +164,9 @@ Transform* Transform::root() {
     return t;
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(children_, child); }
+void Transform::DetachChild(Transform* child) {
+    std::erase(children_, child);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
@@ -176,7 +186,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
         localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
-        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
+        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                       ps.z != 0 ? s.z / ps.z : s.z};
     }
     MarkDirty();
     gameObject_.OnParentChanged();
@@ -222,7 +233,11 @@ void Transform::SetSiblingIndex(int index) {
     c.insert(c.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 }  // namespace Engine

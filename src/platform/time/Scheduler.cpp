@@ -23,13 +23,27 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-Wait WaitForSeconds(float s) { return {{WaitKind::Seconds, s, {}}}; }
-Wait WaitForSecondsRealtime(float s) { return {{WaitKind::RealSeconds, s, {}}}; }
-Wait Delay(int ms) { return {{WaitKind::WallClock, ms / 1000.0, {}}}; }
-Wait NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
-Wait NextFixedStep() { return {{WaitKind::NextFixedStep, 0, {}}}; }
-Wait EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }
-Wait WaitUntil(std::function<bool()> p) { return {{WaitKind::Until, 0, std::move(p)}}; }
+Wait WaitForSeconds(float s) {
+    return {{WaitKind::Seconds, s, {}}};
+}
+Wait WaitForSecondsRealtime(float s) {
+    return {{WaitKind::RealSeconds, s, {}}};
+}
+Wait Delay(int ms) {
+    return {{WaitKind::WallClock, ms / 1000.0, {}}};
+}
+Wait NextFrame() {
+    return {{WaitKind::NextFrame, 0, {}}};
+}
+Wait NextFixedStep() {
+    return {{WaitKind::NextFixedStep, 0, {}}};
+}
+Wait EndOfFrame() {
+    return {{WaitKind::EndOfFrame, 0, {}}};
+}
+Wait WaitUntil(std::function<bool()> p) {
+    return {{WaitKind::Until, 0, std::move(p)}};
+}
 Wait WaitWhile(std::function<bool()> p) {
     return {{WaitKind::Until, 0, [p = std::move(p)] { return !p(); }}};
 }
@@ -50,8 +64,12 @@ Scheduler::~Scheduler() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return gCurrent; }
-void Scheduler::MakeCurrent() { gCurrent = this; }
+Scheduler* Scheduler::Current() {
+    return gCurrent;
+}
+void Scheduler::MakeCurrent() {
+    gCurrent = this;
+}
 
 SequenceHandle Scheduler::Start(Sequence sequence, Component* owner, StopWhen policy) {
     if (!sequence.Valid()) return {};
@@ -105,12 +123,17 @@ void Scheduler::Arm(Entry& e) {
     e.startFrame = t.frameCount;
     const WaitRequest& w = e.handle.promise().wait;
     switch (w.kind) {
-        case WaitKind::Seconds: e.until = t.time + w.seconds; break;
+        case WaitKind::Seconds:
+            e.until = t.time + w.seconds;
+            break;
         // Real seconds and wall-clock delays both read the injected clock: unscaled time is
         // capped per frame, so a long hitch would otherwise stretch a real-time wait.
         case WaitKind::RealSeconds:
-        case WaitKind::WallClock: e.until = (clock_ ? clock_->Now() : t.realtimeSinceStartup) + w.seconds; break;
-        default: break;
+        case WaitKind::WallClock:
+            e.until = (clock_ ? clock_->Now() : t.realtimeSinceStartup) + w.seconds;
+            break;
+        default:
+            break;
     }
 }
 
@@ -144,17 +167,23 @@ void Scheduler::Sweep() {
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
 
-bool Scheduler::Ready(const Entry& e, uint64_t frame, double time, double /*unscaledTime*/, double wallClock) const {
+bool Scheduler::Ready(const Entry& e, uint64_t frame, double time, double /*unscaledTime*/,
+                      double wallClock) const {
     const WaitRequest& w = e.handle.promise().wait;
     if (frame <= e.startFrame && w.kind != WaitKind::None) return false;
     switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return time >= e.until - 1e-9;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return time >= e.until - 1e-9;
         case WaitKind::RealSeconds:
-        case WaitKind::WallClock: return wallClock >= e.until - 1e-9;
-        case WaitKind::Until: return !w.predicate || w.predicate();
-        default: return false;
+        case WaitKind::WallClock:
+            return wallClock >= e.until - 1e-9;
+        case WaitKind::Until:
+            return !w.predicate || w.predicate();
+        default:
+            return false;
     }
 }
 

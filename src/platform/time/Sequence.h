@@ -20,14 +20,14 @@ namespace Engine {
 class Component;
 
 enum class WaitKind {
-    None,          // ready now
-    Seconds,       // scaled game time
-    RealSeconds,   // real time on the injected clock, whatever the time scale
-    WallClock,     // the injected clock itself (asynchronous delays)
+    None,         // ready now
+    Seconds,      // scaled game time
+    RealSeconds,  // real time on the injected clock, whatever the time scale
+    WallClock,    // the injected clock itself (asynchronous delays)
     NextFrame,
     NextFixedStep,
     EndOfFrame,
-    Until,         // predicate holds
+    Until,  // predicate holds
 };
 
 struct WaitRequest {

@@ -107,7 +107,8 @@ public:
 
 private:
     friend class TweenManager;
-    TweenSequence(TweenManager* manager, uint32_t index, uint32_t generation) : Tween(manager, index, generation) {}
+    TweenSequence(TweenManager* manager, uint32_t index, uint32_t generation)
+        : Tween(manager, index, generation) {}
 };
 
 }  // namespace Engine

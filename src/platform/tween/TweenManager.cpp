@@ -25,7 +25,9 @@ TweenManager::~TweenManager() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-TweenManager* TweenManager::Current() { return gCurrent; }
+TweenManager* TweenManager::Current() {
+    return gCurrent;
+}
 
 // ---- pool -----------------------------------------------------------------------------------
 
@@ -96,7 +98,8 @@ void TweenManager::Fire(const std::function<void()>& callback) {
 
 // ---- making tweens --------------------------------------------------------------------------
 
-Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                       float duration) {
     uint32_t i = Acquire(Kind::Float, duration);
     Record& r = pool_[i];
     r.getFloat = std::move(getter);
@@ -115,7 +118,8 @@ Tween TweenManager::To(std::function<Vector3()> getter, std::function<void(Vecto
     return Handle(i);
 }
 
-Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                       float duration) {
     uint32_t i = Acquire(Kind::Colour, duration);
     Record& r = pool_[i];
     r.getColor = std::move(getter);
@@ -124,7 +128,8 @@ Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)>
     return Handle(i);
 }
 
-Tween TweenManager::To(std::function<int()> getter, std::function<void(int)> setter, int end, float duration) {
+Tween TweenManager::To(std::function<int()> getter, std::function<void(int)> setter, int end,
+                       float duration) {
     uint32_t i = Acquire(Kind::Int, duration);
     Record& r = pool_[i];
     r.getInt = std::move(getter);
@@ -187,7 +192,9 @@ Tween TweenManager::Shake(float duration, Vector3 strength, int vibrato, float r
     return Handle(i);
 }
 
-Tween TweenManager::Interval(float seconds) { return Handle(Acquire(Kind::Interval, seconds)); }
+Tween TweenManager::Interval(float seconds) {
+    return Handle(Acquire(Kind::Interval, seconds));
+}
 
 TweenSequence TweenManager::CreateSequence() {
     uint32_t i = Acquire(Kind::Sequence, 0.0f);
@@ -196,14 +203,18 @@ TweenSequence TweenManager::CreateSequence() {
 
 // ---- playing --------------------------------------------------------------------------------
 
-float TweenManager::SequenceLength(const Record& r) const { return r.cursor; }
+float TweenManager::SequenceLength(const Record& r) const {
+    return r.cursor;
+}
 
 float TweenManager::Span(const Record& r) const {
     float length = r.kind == Kind::Sequence ? SequenceLength(r) : r.duration;
     return r.delay + length * static_cast<float>(std::max(1, r.loops));
 }
 
-bool TweenManager::Finished(const Record& r) const { return r.loops >= 0 && r.elapsed >= Span(r) - 1e-6f; }
+bool TweenManager::Finished(const Record& r) const {
+    return r.loops >= 0 && r.elapsed >= Span(r) - 1e-6f;
+}
 
 void TweenManager::CaptureStart(Record& r) {
     switch (r.kind) {
@@ -219,7 +230,8 @@ void TweenManager::CaptureStart(Record& r) {
         case Kind::Int:
             if (r.getInt) r.from.x = static_cast<float>(r.getInt());
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -249,7 +261,8 @@ void TweenManager::Apply(Record& r, float e) {
             r.setVector(Math::LerpUnclamped(a, r.shakePoints[k], s - static_cast<float>(k)));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -531,12 +544,14 @@ bool TweenManager::AddToSequence(uint32_t sequence, float at, Tween tween) {
     Record& s = pool_[sequence];
     Record* c = tween.manager_ == this ? Find(tween.index_, tween.generation_) : nullptr;
     if (!c) {
-        Log::Warning("TweenSequence: the tween to add is not active (killed, completed, or from another manager)");
+        Log::Warning(
+            "TweenSequence: the tween to add is not active (killed, completed, or from another manager)");
         return false;
     }
     if (c == &s || c->nested || c->started || c->elapsed > 0.0f || s.started) {
-        Log::Warning("TweenSequence: add tweens before the sequence or the tween starts playing, "
-                     "and each tween to one sequence only");
+        Log::Warning(
+            "TweenSequence: add tweens before the sequence or the tween starts playing, "
+            "and each tween to one sequence only");
         return false;
     }
     if (c->loops < 0) {
@@ -559,7 +574,7 @@ bool TweenManager::AddToSequence(uint32_t sequence, float at, Tween tween) {
 
 // ---- handles --------------------------------------------------------------------------------
 
-#define VX_RECORD_OR_RETURN(ret)                                                   \
+#define VX_RECORD_OR_RETURN(ret)                                                        \
     TweenManager::Record* r = manager_ ? manager_->Find(index_, generation_) : nullptr; \
     if (!r) return ret
 
@@ -636,7 +651,9 @@ void Tween::Play() {
     VX_RECORD_OR_RETURN();
     r->paused = false;
 }
-bool Tween::IsActive() const { return manager_ && manager_->Find(index_, generation_); }
+bool Tween::IsActive() const {
+    return manager_ && manager_->Find(index_, generation_);
+}
 bool Tween::IsPlaying() const {
     const TweenManager::Record* r = manager_ ? manager_->Find(index_, generation_) : nullptr;
     return r && !r->paused;

@@ -25,7 +25,8 @@ public:
     // Tweens of a value, driving `setter` each frame from the start value to `end`.
     // With a getter the start value is read when the tween starts (after its delay).
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
+    Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+             float duration);
     Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
     Tween To(std::function<int()> getter, std::function<void(int)> setter, int end, float duration);
     Tween FromTo(float from, float to, float duration, std::function<void(float)> setter);

@@ -28,15 +28,16 @@ Tween RotateFast(Transform& t, Vector3 euler, float duration, bool local) {
     Ref<Transform> ref(&t);
     auto span = std::make_shared<RotationSpan>();
     span->to = Math::Euler(euler);
-    return m->FromTo(0.0f, 1.0f, duration,
-                     [ref, span, local](float k) {
-                         if (!ref) return;
-                         Quaternion q = glm::normalize(glm::slerp(span->from, span->to, k));
-                         if (local)
-                             ref->SetLocalRotation(q);
-                         else
-                             ref->SetRotation(q);
-                     })
+    return m
+        ->FromTo(0.0f, 1.0f, duration,
+                 [ref, span, local](float k) {
+                     if (!ref) return;
+                     Quaternion q = glm::normalize(glm::slerp(span->from, span->to, k));
+                     if (local)
+                         ref->SetLocalRotation(q);
+                     else
+                         ref->SetRotation(q);
+                 })
         .OnStart([ref, span, local] {
             if (ref) span->from = local ? ref->localRotation() : ref->rotation();
         })
@@ -47,15 +48,19 @@ Tween RotateEuler(Transform& t, Vector3 euler, float duration, bool local) {
     TweenManager* m = Manager();
     if (!m) return {};
     Ref<Transform> ref(&t);
-    return m->To([ref, local] { return !ref ? Vector3(0.0f) : (local ? ref->localEulerAngles() : ref->eulerAngles()); },
-                 [ref, local](Vector3 e) {
-                     if (!ref) return;
-                     if (local)
-                         ref->SetLocalEulerAngles(e);
-                     else
-                         ref->SetEulerAngles(e);
-                 },
-                 euler, duration)
+    return m
+        ->To(
+            [ref, local] {
+                return !ref ? Vector3(0.0f) : (local ? ref->localEulerAngles() : ref->eulerAngles());
+            },
+            [ref, local](Vector3 e) {
+                if (!ref) return;
+                if (local)
+                    ref->SetLocalEulerAngles(e);
+                else
+                    ref->SetEulerAngles(e);
+            },
+            euler, duration)
         .SetTarget(&t);
 }
 
@@ -109,11 +114,12 @@ Tween Move(Transform& t, Vector3 end, float d) {
     TweenManager* m = Manager();
     if (!m) return {};
     Ref<Transform> ref(&t);
-    return m->To([ref] { return ref ? ref->position() : Vector3(0.0f); },
-                 [ref](Vector3 v) {
-                     if (ref) ref->SetPosition(v);
-                 },
-                 end, d)
+    return m
+        ->To([ref] { return ref ? ref->position() : Vector3(0.0f); },
+             [ref](Vector3 v) {
+                 if (ref) ref->SetPosition(v);
+             },
+             end, d)
         .SetTarget(&t);
 }
 
@@ -121,11 +127,12 @@ Tween LocalMove(Transform& t, Vector3 end, float d) {
     TweenManager* m = Manager();
     if (!m) return {};
     Ref<Transform> ref(&t);
-    return m->To([ref] { return ref ? ref->localPosition() : Vector3(0.0f); },
-                 [ref](Vector3 v) {
-                     if (ref) ref->SetLocalPosition(v);
-                 },
-                 end, d)
+    return m
+        ->To([ref] { return ref ? ref->localPosition() : Vector3(0.0f); },
+             [ref](Vector3 v) {
+                 if (ref) ref->SetLocalPosition(v);
+             },
+             end, d)
         .SetTarget(&t);
 }
 
@@ -133,15 +140,18 @@ Tween Scale(Transform& t, Vector3 end, float d) {
     TweenManager* m = Manager();
     if (!m) return {};
     Ref<Transform> ref(&t);
-    return m->To([ref] { return ref ? ref->localScale() : Vector3(1.0f); },
-                 [ref](Vector3 v) {
-                     if (ref) ref->SetLocalScale(v);
-                 },
-                 end, d)
+    return m
+        ->To([ref] { return ref ? ref->localScale() : Vector3(1.0f); },
+             [ref](Vector3 v) {
+                 if (ref) ref->SetLocalScale(v);
+             },
+             end, d)
         .SetTarget(&t);
 }
 
-Tween Scale(Transform& t, float end, float d) { return Scale(t, Vector3(end), d); }
+Tween Scale(Transform& t, float end, float d) {
+    return Scale(t, Vector3(end), d);
+}
 
 Tween Rotate(Transform& t, Vector3 e, float d, RotateMode mode) {
     return mode == RotateMode::Fast ? RotateFast(t, e, d, false) : RotateEuler(t, e, d, false);
@@ -151,7 +161,8 @@ Tween LocalRotate(Transform& t, Vector3 e, float d, RotateMode mode) {
     return mode == RotateMode::Fast ? RotateFast(t, e, d, true) : RotateEuler(t, e, d, true);
 }
 
-Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     TweenManager* m = Manager();
     if (!m) return {};
     Ref<Transform> ref(&t);
@@ -168,11 +179,13 @@ Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato,
         .SetTarget(&t);
 }
 
-Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return ShakeRotation(t, duration, Vector3(strength), vibrato, randomness, fadeOut);
 }
 
-Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     TweenManager* m = Manager();
     if (!m) return {};
     Ref<Transform> ref(&t);

@@ -33,12 +33,12 @@ Tween Scale(Transform& t, float end, float duration);
 Tween Rotate(Transform& t, Vector3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
 Tween LocalRotate(Transform& t, Vector3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
 // Shakes the local rotation around the one it has when the shake starts, and puts it back.
-Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
+Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
 Tween ShakeRotation(Transform& t, float duration, float strength = 90.0f, int vibrato = 10,
                     float randomness = 90.0f, bool fadeOut = true);
-Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
+Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
 
 int KillAll(bool complete = false);
 int Kill(const Object* target, bool complete = false);

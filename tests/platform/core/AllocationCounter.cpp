@@ -15,17 +15,35 @@ void* Allocate(std::size_t n) {
 }
 }  // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace EngineTest {
 
-AllocationScope::AllocationScope() : start_(gAllocations.load()) { ++gOpenScopes; }
-AllocationScope::~AllocationScope() { --gOpenScopes; }
-size_t AllocationScope::count() const { return gAllocations.load() - start_; }
+AllocationScope::AllocationScope() : start_(gAllocations.load()) {
+    ++gOpenScopes;
+}
+AllocationScope::~AllocationScope() {
+    --gOpenScopes;
+}
+size_t AllocationScope::count() const {
+    return gAllocations.load() - start_;
+}
 
 }  // namespace EngineTest

@@ -15,16 +15,16 @@ struct Listener : Object {};
 TEST(Event, CallsSubscribersInSubscribeOrderAndNothingWithoutThem) {
     Event<int> e;
     e.Raise(1);  // no subscriber: nothing happens
-    std::vector<std::string> calls;
-    e.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    EventSubscription b = e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    e.Subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    std::vector<std::pair<char, int>> calls;
+    e.Subscribe([&](int v) { calls.emplace_back('a', v); });
+    EventSubscription b = e.Subscribe([&](int v) { calls.emplace_back('b', v); });
+    e.Subscribe([&](int v) { calls.emplace_back('c', v); });
     e.Raise(1);
     e.Unsubscribe(b);
     e.Unsubscribe(b);  // twice is harmless
     e.Unsubscribe(0);
     e.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}));
+    EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'a', 1}, {'b', 1}, {'c', 1}, {'a', 2}, {'c', 2}}));
     EXPECT_EQ(e.SubscriberCount(), 2u);
 }
 
@@ -34,8 +34,8 @@ TEST(Event, ChangesDuringARaise) {
     EventSubscription second = 0;
     e.Subscribe([&] {
         calls.push_back("first");
-        e.Unsubscribe(second);                               // removed: not called this time
-        e.Subscribe([&] { calls.push_back("added"); });      // added: waits for the next raise
+        e.Unsubscribe(second);                           // removed: not called this time
+        e.Subscribe([&] { calls.push_back("added"); });  // added: waits for the next raise
     });
     second = e.Subscribe([&] { calls.push_back("second"); });
     e.Raise();

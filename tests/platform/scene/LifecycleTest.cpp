@@ -18,7 +18,9 @@ protected:
     VirtualClock clock;
     Runtime rt{clock};
 
-    HookRecorder* Add(GameObject* go, const std::string& label) { return go->AddComponent<HookRecorder>(log, label); }
+    HookRecorder* Add(GameObject* go, const std::string& label) {
+        return go->AddComponent<HookRecorder>(log, label);
+    }
 };
 
 TEST_F(LifecycleTest, SceneBuildWakesWholeTreeThenRaisesLoadedThenStartsBeforeFirstSteps) {
@@ -35,9 +37,9 @@ TEST_F(LifecycleTest, SceneBuildWakesWholeTreeThenRaisesLoadedThenStartsBeforeFi
                             "sceneLoaded:Level"}));
     log.clear();
     rt.StepFrame(kFrame);
-    EXPECT_EQ(log, (HookLog{"a1.Start", "a2.Start", "b.Start", "a1.FixedUpdate", "a2.FixedUpdate", "b.FixedUpdate",
-                            "a1.Update", "a2.Update", "b.Update", "a1.LateUpdate", "a2.LateUpdate",
-                            "b.LateUpdate"}));
+    EXPECT_EQ(log, (HookLog{"a1.Start", "a2.Start", "b.Start", "a1.FixedUpdate", "a2.FixedUpdate",
+                            "b.FixedUpdate", "a1.Update", "a2.Update", "b.Update", "a1.LateUpdate",
+                            "a2.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
@@ -52,8 +54,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(log, (HookLog{"s.FixedUpdate", "s.Update", "n.Awake", "n.OnEnable", "s.LateUpdate"}));
     log.clear();
     rt.StepFrame(kFrame);
-    EXPECT_EQ(log, (HookLog{"n.Start", "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update", "s.LateUpdate",
-                            "n.LateUpdate"}));
+    EXPECT_EQ(log, (HookLog{"n.Start", "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update",
+                            "s.LateUpdate", "n.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndEmptiesHandles) {
@@ -70,8 +72,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndEmptiesHandles) {
         EXPECT_TRUE(handle) << "still alive until the end of the frame";
     };
     rt.StepFrame(kFrame);
-    EXPECT_EQ(log, (HookLog{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
-                            "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(log, (HookLog{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                            "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_FALSE(componentHandle);
     EXPECT_EQ(rt.FindGameObject("B"), nullptr);
@@ -88,7 +90,8 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenBackToFrontFirst) {
     log.clear();
     Destroy(p);
     rt.StepFrame(kFrame);
-    EXPECT_EQ(Only(log, "OnDestroy"), (HookLog{"g.OnDestroy", "c2.OnDestroy", "c1.OnDestroy", "p.OnDestroy"}));
+    EXPECT_EQ(Only(log, "OnDestroy"),
+              (HookLog{"g.OnDestroy", "c2.OnDestroy", "c1.OnDestroy", "p.OnDestroy"}));
     EXPECT_TRUE(rt.activeScene().objects().empty());
 }
 
@@ -139,9 +142,9 @@ TEST_F(LifecycleTest, SetActiveFromOwnActivationAndReparentingDuringItAreRefused
     GameObject* other = GameObject::Create("Other");
     HookRecorder* rc = Add(c, "c");
     rc->onDisable = [&] {
-        p->SetActive(true);                      // the object being deactivated: refused
-        c->transform().SetParent(nullptr);       // leaving a child list being walked: refused
-        other->SetActive(false);                 // an unrelated object: fine
+        p->SetActive(true);                 // the object being deactivated: refused
+        c->transform().SetParent(nullptr);  // leaving a child list being walked: refused
+        other->SetActive(false);            // an unrelated object: fine
     };
     p->SetActive(false);
     Log::SetCapture(nullptr);

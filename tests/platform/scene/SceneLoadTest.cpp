@@ -53,8 +53,8 @@ TEST_F(SceneLoadTest, LoadWaitsForTheEndOfTheFrameAndKeepsPersistentObjects) {
     EXPECT_TRUE(manager) << "kept across the load";
     EXPECT_FALSE(prop) << "handles into the old scene read empty";
     EXPECT_EQ(log, (HookLog{"manager.FixedUpdate", "prop.FixedUpdate", "manager.Update", "prop.Update",
-                            "manager.LateUpdate", "prop.LateUpdate", "prop.OnDisable", "prop.OnDestroy", "ui.Awake",
-                            "ui.OnEnable", "home.Awake", "home.OnEnable", "loaded:Theme"}));
+                            "manager.LateUpdate", "prop.LateUpdate", "prop.OnDisable", "prop.OnDestroy",
+                            "ui.Awake", "ui.OnEnable", "home.Awake", "home.OnEnable", "loaded:Theme"}));
     log.clear();
     rt.StepFrame(kFrame);
     EXPECT_EQ(Only(log, "Start"), (HookLog{"ui.Start", "home.Start"})) << "the kept manager starts only once";

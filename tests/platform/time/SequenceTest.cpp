@@ -68,12 +68,24 @@ TEST_P(SequenceWaits, ResumeOnTheExpectedFrame) {
     EXPECT_FALSE(s->handle.IsRunning());
 }
 
-Wait Seconds(Starter&) { return WaitForSeconds(0.125f); }
-Wait Real(Starter&) { return WaitForSecondsRealtime(0.125f); }
-Wait Wall(Starter&) { return Delay(125); }
-Wait Frame(Starter&) { return NextFrame(); }
-Wait Fixed(Starter&) { return NextFixedStep(); }
-Wait End(Starter&) { return EndOfFrame(); }
+Wait Seconds(Starter&) {
+    return WaitForSeconds(0.125f);
+}
+Wait Real(Starter&) {
+    return WaitForSecondsRealtime(0.125f);
+}
+Wait Wall(Starter&) {
+    return Delay(125);
+}
+Wait Frame(Starter&) {
+    return NextFrame();
+}
+Wait Fixed(Starter&) {
+    return NextFixedStep();
+}
+Wait End(Starter&) {
+    return EndOfFrame();
+}
 Wait Until(Starter& s) {
     return WaitUntil([&s] { return s.flag; });
 }
@@ -95,13 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"next frame", 0.0f, 1, 1, Frame},
         // The fixed step is 0.02 s of game time: next frame at scale 1, ~13 frames at 0.1.
         WaitCase{"next fixed step", 1.0f, 1, 1, Fixed}, WaitCase{"next fixed step", 0.1f, 12, 13, Fixed},
-        WaitCase{"next fixed step", 0.0f, kNever, kNever, Fixed},
-        WaitCase{"end of frame", 1.0f, 0, 0, End}, WaitCase{"end of frame", 0.0f, 0, 0, End},
-        WaitCase{"until", 1.0f, 4, 4, Until}, WaitCase{"until", 0.0f, 4, 4, Until},
-        WaitCase{"while", 0.1f, 4, 4, While}),
+        WaitCase{"next fixed step", 0.0f, kNever, kNever, Fixed}, WaitCase{"end of frame", 1.0f, 0, 0, End},
+        WaitCase{"end of frame", 0.0f, 0, 0, End}, WaitCase{"until", 1.0f, 4, 4, Until},
+        WaitCase{"until", 0.0f, 4, 4, Until}, WaitCase{"while", 0.1f, 4, 4, While}),
     [](const ::testing::TestParamInfo<WaitCase>& info) {
         float ts = info.param.timeScale;
-        std::string n = std::string(info.param.name) + (ts == 1.0f ? "_scale1" : ts == 0.0f ? "_scale0" : "_scale0p1");
+        std::string n = std::string(info.param.name) + (ts == 1.0f   ? "_scale1"
+                                                        : ts == 0.0f ? "_scale0"
+                                                                     : "_scale0p1");
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

@@ -40,13 +40,13 @@ TEST_P(FixedSteps, CountFollowsGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FixedSteps,
-                         ::testing::Values(StepCase{0.02, 1.0f, 50, 50, 50},       // one per frame
-                                           StepCase{1.0 / 60, 1.0f, 60, 49, 50},   // 1 s of play
-                                           StepCase{0.05, 1.0f, 10, 25, 25},       // 2 or 3 per frame
-                                           StepCase{0.02, 0.5f, 50, 25, 25},       // slow motion slows physics
+                         ::testing::Values(StepCase{0.02, 1.0f, 50, 50, 50},      // one per frame
+                                           StepCase{1.0 / 60, 1.0f, 60, 49, 50},  // 1 s of play
+                                           StepCase{0.05, 1.0f, 10, 25, 25},      // 2 or 3 per frame
+                                           StepCase{0.02, 0.5f, 50, 25, 25},      // slow motion slows physics
                                            StepCase{0.02, 0.1f, 100, 10, 10},
-                                           StepCase{0.02, 0.0f, 50, 0, 0},         // frozen
-                                           StepCase{1.0, 1.0f, 3, 49, 50}));       // frames capped at 1/3 s
+                                           StepCase{0.02, 0.0f, 50, 0, 0},    // frozen
+                                           StepCase{1.0, 1.0f, 3, 49, 50}));  // frames capped at 1/3 s
 
 TEST(Time, TimeScaleZeroFreezesGameTimeButNotUnscaledTime) {
     VirtualClock clock;

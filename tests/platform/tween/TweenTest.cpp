@@ -25,9 +25,10 @@ protected:
 TEST_F(TweenTest, FloatTweenRunsLinearlyToItsEndAndCompletesOnce) {
     float value = -1;
     int completed = 0;
-    Tween t = Tweens::FromTo(0.0f, 10.0f, 1.0f, [&](float v) { value = v; })
-                  .SetEase(Ease::Linear)
-                  .OnComplete([&] { ++completed; });
+    Tween t =
+        Tweens::FromTo(0.0f, 10.0f, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear).OnComplete([&] {
+            ++completed;
+        });
     std::vector<float> seen;
     for (int i = 0; i < 10; ++i) {
         Frames(1);
@@ -70,10 +71,10 @@ TEST_F(TweenTest, LoopsRestartYoyoAndForever) {
         bool active;
     };
     const Case cases[] = {
-        {2, LoopType::Restart, 12, 5, 1, true},   // halfway through the second loop
+        {2, LoopType::Restart, 12, 5, 1, true},  // halfway through the second loop
         {2, LoopType::Restart, 16, 10, 2, false},
-        {2, LoopType::Yoyo, 10, 7.5f, 1, true},   // coming back
-        {2, LoopType::Yoyo, 16, 0, 2, false},     // back where it started
+        {2, LoopType::Yoyo, 10, 7.5f, 1, true},  // coming back
+        {2, LoopType::Yoyo, 16, 0, 2, false},    // back where it started
         {3, LoopType::Yoyo, 24, 10, 3, false},
         {-1, LoopType::Restart, 84, 5, 10, true},  // 10.5 s of a 1 s loop
         {-1, LoopType::Yoyo, 84, 5, 10, true},
@@ -111,9 +112,10 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     float a = 0, b = 0;
     int aDone = 0, bDone = 0, bKilled = 0;
     Tween ta = Tweens::FromTo(0.0f, 10.0f, 1.0f, [&](float v) { a = v; }).OnComplete([&] { ++aDone; });
-    Tween tb = Tweens::FromTo(0.0f, 10.0f, 1.0f, [&](float v) { b = v; })
-                   .OnComplete([&] { ++bDone; })
-                   .OnKill([&] { ++bKilled; });
+    Tween tb =
+        Tweens::FromTo(0.0f, 10.0f, 1.0f, [&](float v) { b = v; }).OnComplete([&] { ++bDone; }).OnKill([&] {
+            ++bKilled;
+        });
     Frames(2);
     float bBefore = b;
     ta.Kill(true);
@@ -171,7 +173,9 @@ TEST_F(TweenTest, IntColourAndVectorTweens) {
     std::vector<int> ints;
     Tweens::FromTo(0, 5, 1.0f, [&](int v) { ints.push_back(v); }).SetEase(Ease::Linear);
     Color colour;
-    Tweens::FromTo(Color(0, 0, 0, 0), Color(1, 0.5f, 0, 1), 1.0f, [&](Color c) { colour = c; }).SetEase(Ease::Linear);
+    Tweens::FromTo(Color(0, 0, 0, 0), Color(1, 0.5f, 0, 1), 1.0f, [&](Color c) {
+        colour = c;
+    }).SetEase(Ease::Linear);
     Transform& t = GameObject::Create("Box")->transform();
     Tweens::Move(t, {8, 0, 0}, 1.0f).SetEase(Ease::Linear);
     Tweens::Scale(t, 3.0f, 0.5f).SetEase(Ease::Linear);
@@ -242,7 +246,7 @@ TEST_F(TweenTest, SequenceLoopsRewindOrPlayBackwards) {
     const Case cases[] = {
         {LoopType::Restart, 10, 0.25f, 2, true},  // second pass, rewound to the start
         {LoopType::Restart, 16, 1.0f, 2, false},
-        {LoopType::Yoyo, 10, 0.75f, 1, true},     // second pass runs backwards
+        {LoopType::Yoyo, 10, 0.75f, 1, true},  // second pass runs backwards
         {LoopType::Yoyo, 16, 0.0f, 1, false},
     };
     for (const Case& c : cases) {
