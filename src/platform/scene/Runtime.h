@@ -1,8 +1,12 @@
 #pragma once
 // The frame loop and the owner of scenes, components' bookkeeping and timed sequences.
-// One frame, in order: poll input; fixed steps (FixedUpdate, physics, contacts, fixed waits);
-// Start of new components and Update; frame/time/condition waits; tweens; LateUpdate;
-// render; end-of-frame waits; deferred destroys and scene load.
+// One frame, in order: template loads made on earlier frames complete; poll input; fixed steps
+// (FixedUpdate, physics, contacts, fixed waits); Start of new components and Update;
+// frame/time/condition waits; tweens; LateUpdate; render; end-of-frame waits; deferred
+// destroys and scene load (then the destroys its Awakes asked for, so a duplicate singleton
+// never starts).
+// Each phase walks only the components whose class overrides that hook, in creation order;
+// components made during a walk join the next one.
 
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
