@@ -273,6 +273,25 @@ void TweenManager::Goto(uint32_t index, float t) {
         GotoTweener(index, t);
 }
 
+int TweenManager::LoopIndex(float local, float length) {
+    // In double and capped, so a tiny loop over a long time cannot overflow the index.
+    double loops = std::floor(static_cast<double>(local) / static_cast<double>(length));
+    return static_cast<int>(std::clamp(loops, 0.0, 1e9));
+}
+
+bool TweenManager::FireStepCompletes(uint32_t index, int loop) {
+    // A frame that crosses many loops reports a bounded number of them: a 1 ms loop left
+    // running for an hour must not stall one frame with millions of callbacks.
+    constexpr int kMaxPerFrame = 64;
+    int pending = loop - pool_[index].completedLoops;
+    pool_[index].completedLoops = loop;
+    for (int k = 0; k < std::min(pending, kMaxPerFrame); ++k) {
+        Fire(pool_[index].onStepComplete);
+        if (pool_[index].killed) return true;
+    }
+    return false;
+}
+
 void TweenManager::GotoTweener(uint32_t index, float t) {
     Record& r = pool_[index];
     if (t < r.delay) {
@@ -289,8 +308,8 @@ void TweenManager::GotoTweener(uint32_t index, float t) {
     int loop = 0;
     float frac = 1.0f;
     if (r.duration > 0.0f) {
-        loop = static_cast<int>(std::floor(local / r.duration));
-        frac = (local - static_cast<float>(loop) * r.duration) / r.duration;
+        loop = LoopIndex(local, r.duration);
+        frac = Math::Clamp01((local - static_cast<float>(loop) * r.duration) / r.duration);
         if (r.loops >= 0 && loop >= std::max(1, r.loops)) {
             loop = std::max(1, r.loops) - 1;
             frac = 1.0f;
@@ -299,11 +318,7 @@ void TweenManager::GotoTweener(uint32_t index, float t) {
         loop = std::max(1, r.loops) - 1;
     }
     if (loop < r.completedLoops) r.completedLoops = loop;  // rewound
-    while (r.completedLoops < loop) {
-        ++r.completedLoops;
-        Fire(r.onStepComplete);
-        if (r.killed) return;
-    }
+    if (FireStepCompletes(index, loop)) return;
     float p = r.loopType == LoopType::Yoyo && (loop & 1) ? 1.0f - frac : frac;
     Apply(r, EaseValue(r.ease, p));
 }
@@ -384,8 +399,8 @@ void TweenManager::GotoSequence(uint32_t index, float t) {
     int loop = 0;
     float frac = 1.0f;
     if (length > 0.0f) {
-        loop = static_cast<int>(std::floor(local / length));
-        frac = (local - static_cast<float>(loop) * length) / length;
+        loop = LoopIndex(local, length);
+        frac = Math::Clamp01((local - static_cast<float>(loop) * length) / length);
         if (r.loops >= 0 && loop >= std::max(1, r.loops)) {
             loop = std::max(1, r.loops) - 1;
             frac = 1.0f;
@@ -399,11 +414,7 @@ void TweenManager::GotoSequence(uint32_t index, float t) {
         bool wasBackward = yoyo && (r.lastLoop & 1);
         SweepSequence(index, r.lastPos, wasBackward ? 0.0f : length);
         if (pool_[index].killed) return;
-        for (int k = pool_[index].completedLoops; k < loop; ++k) {
-            ++pool_[index].completedLoops;
-            Fire(pool_[index].onStepComplete);
-            if (pool_[index].killed) return;
-        }
+        if (FireStepCompletes(index, loop)) return;
         Record& again = pool_[index];
         if (yoyo) {
             again.lastPos = wasBackward ? 0.0f : length;

@@ -118,6 +118,8 @@ private:
     void SweepSequence(uint32_t index, float fromPos, float toPos);
     void RewindSequence(uint32_t index);
     void Apply(Record& r, float eased);
+    static int LoopIndex(float local, float length);
+    bool FireStepCompletes(uint32_t index, int loop);  // true if a callback killed the tween
     void CaptureStart(Record& r);
     float Span(const Record& r) const;  // delay + all loops; only for finite loops
     bool Finished(const Record& r) const;

@@ -384,3 +384,25 @@ TEST(TweensWithoutManager, CallsAreInertHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenLoops, ATinyEndlessLoopOverALongFrameStaysBounded) {
+    VirtualClock clock;
+    Runtime rt(clock);
+    TweenManager tweens;
+    rt.AddSystem(&tweens);
+    int steps = 0;
+    float v = 0;
+    Tween t = Tweens::FromTo(0.0f, 1.0f, 1e-5f, [&](float f) { v = f; })
+                  .SetLoops(-1)
+                  .OnStepComplete([&] { ++steps; });
+    rt.StepFrame(0.3);  // ~30,000 loops in one frame
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, 64);
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 1.0f);
+}
+
+}  // namespace
