@@ -68,7 +68,7 @@ void BM_SceneLoadUnload(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_SceneLoadUnload)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadUnload)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A frame with n running tweens moving transforms.
 void BM_TweenFrame(benchmark::State& state) {
