@@ -1,4 +1,5 @@
 #include "app/EngineHost.h"
+#include "platform/tween/TweenManager.h"
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -66,6 +67,8 @@ void EngineHost::AddPlatformSystems() {
         scripted_ = &AddSystem<Engine::ScriptedInputSystem>(*runtime_);
     else
         sdlInput_ = &AddSystem<Engine::SdlInputSystem>(*runtime_, window_.get(), options_.configDir);
+    // Tweens run after Update in the frame loop; the order among systems does not matter here.
+    AddSystem<Engine::TweenManager>();
     // Physics, rendering and audio join here, in that order, each with its headless twin when
     // headless() (the null renderer, the null audio device) and the real backend otherwise.
 }

@@ -1,4 +1,5 @@
 #include "core/SessionPlatform.h"
+#include "platform/tween/Tweens.h"
 
 #include "platform/scene/GameObject.h"
 
@@ -13,10 +14,7 @@
 
 namespace TorvaneArcadeRacing::Singletons::SessionPlatform {
 
-void KillAllTweens() {
-    // TODO(wire): Engine::Tweens::KillAll() once the tween service is in the build. Nothing
-    // can be animating before then, so there is nothing to kill.
-}
+void KillAllTweens() { Engine::Tweens::KillAll(); }
 
 Engine::Ref<Engine::Camera> FindCamera(Engine::GameObject& cameraObject) {
 #if VX_SESSION_HAS_CAMERA
