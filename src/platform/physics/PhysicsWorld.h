@@ -1,0 +1,209 @@
+#pragma once
+// One Bullet world per scene. Internal to the physics sources: it includes Bullet, which only
+// src/platform/physics sees. Components register here while enabled; the world owns every Bullet
+// object and keeps plain observers to the components, cleared when they unregister.
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/Scene.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+struct MeshData;
+struct BodyEntry;
+
+// Which of our records a Bullet object stands for (its user index).
+enum class ObjectKind : int { None = 0, Body = 1, Collider = 2 };
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    uint32_t serial = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;  // mesh colliders
+    const MeshData* builtMesh = nullptr;
+    Vector3 builtScale{1.0f};
+    bool shapeDirty = true;
+
+    BodyEntry* body = nullptr;  // the body it moves with
+    int childIndex = -1;        // slot in the body's compound when solid
+    std::unique_ptr<btCollisionObject> object;  // own object: a static solid or any trigger
+    btTransform local = btTransform::getIdentity();  // placement in the body's frame
+    uint64_t transformVersion = 0;
+    int layer = 0;
+    bool trigger = false;  // as built
+    bool attached = false;
+    bool removing = false;
+};
+
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    uint32_t serial = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> solids;    // in serial order
+    std::vector<ColliderEntry*> triggers;  // followers, in serial order
+    bool rebuild = true;
+    bool refilter = false;
+    bool settingsDirty = true;
+    bool kinematic = false;  // as built
+    bool inWorld = false;
+    uint64_t transformVersion = 0;
+    btTransform previous = btTransform::getIdentity();  // the two last steps, for interpolation
+    btTransform current = btTransform::getIdentity();
+    bool hasKinematicTarget = false;
+    btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+class PhysicsWorld final : public SceneExtension {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static const std::vector<PhysicsWorld*>& All();
+    // The world of the object's scene, created on demand.
+    static PhysicsWorld& Of(GameObject& object);
+
+    Scene& scene() const { return scene_; }
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    // Registration (from OnEnable/OnDisable).
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    void MarkStructureDirty() { structureDirty_ = true; }
+    void MarkFiltersDirty() { filtersDirty_ = true; }
+
+    // Brings Bullet up to date with the components: new, removed or re-shaped colliders, layer
+    // changes, and transforms moved by game code. Runs before every step and every query.
+    void Refresh();
+    void Step(float dt);
+    void DeliverContacts();
+    // Shows interpolated bodies at `alpha` (0 the previous step, 1 the last one).
+    void ApplyInterpolation(float alpha);
+
+    // Body access for Rigidbody.
+    static Vector3 ToVector(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+    static btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+    static Quaternion ToQuaternion(const btQuaternion& q) {
+        return Quaternion(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+    }
+    static btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+    void TeleportBody(BodyEntry& entry, const btTransform& pose);
+    void ApplyBodySettings(BodyEntry& entry);
+
+    // Queries; each returns the best hit in this world only.
+    struct QueryFilter {
+        int layerMask = -1;
+        bool hitTriggers = true;
+    };
+    bool Raycast(const btVector3& from, const btVector3& to, float length, const QueryFilter& filter,
+                 RaycastHit& hit);
+    void RaycastAll(const btVector3& from, const btVector3& to, float length, const QueryFilter& filter,
+                    std::vector<RaycastHit>& hits);
+    bool ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to, float length,
+                    const QueryFilter& filter, RaycastHit& hit);
+    void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                 std::vector<Collider*>& out);
+
+    // The collider a Bullet object (and compound child) stands for, or null.
+    ColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
+    void FillHit(ColliderEntry& entry, const btVector3& point, const btVector3& normal, float distance,
+                 int triangleIndex, RaycastHit& hit) const;
+
+private:
+    struct PairKey {
+        uint32_t a = 0, b = 0;  // collider serials, a < b
+        bool trigger = false;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Contact {
+        btVector3 onA, onB, normalToA;
+        float separation = 0;
+        float impulse = 0;
+    };
+    struct RawContact {
+        PairKey key;
+        ColliderEntry* a;
+        ColliderEntry* b;
+        Contact contact;
+    };
+    struct Pair {
+        PairKey key;
+        Ref<Collider> ca, cb;
+        ColliderEntry* a = nullptr;
+        ColliderEntry* b = nullptr;
+        uint32_t firstContact = 0, contactCount = 0;
+        btVector3 impulseOnA{0, 0, 0};
+        btVector3 relativeVelocity{0, 0, 0};  // b's minus a's
+        bool announced = false;  // Enter went out, so an Exit is owed
+    };
+    enum class EventType { Enter, Stay, Exit };
+    struct Event {
+        EventType type;
+        Pair pair;
+    };
+    class Filter;
+
+    void MigrateStrays();
+    void RefreshStructure();
+    void RefreshColliderShapes();
+    void RefreshFilters();
+    void PushTransforms();
+    void RebuildBody(BodyEntry& body);
+    void Attach(ColliderEntry& entry, BodyEntry* body, bool trigger);
+    void Detach(ColliderEntry& entry);
+    BodyEntry* FindBodyFor(Collider& collider) const;
+    bool BuildShape(ColliderEntry& entry);
+    bool ResizeShape(ColliderEntry& entry);
+    btTransform ColliderWorldPose(const ColliderEntry& entry) const;
+    btTransform ColliderLocalPose(const ColliderEntry& entry, const BodyEntry& body) const;
+    void AddOwnObject(ColliderEntry& entry);
+    void RemoveOwnObject(ColliderEntry& entry);
+    void FilterOf(const ColliderEntry& entry, int& group, int& mask) const;
+    void FilterOf(const BodyEntry& body, int& group, int& mask) const;
+    void MoveFollowers(BodyEntry& body);
+    void WriteBack();
+    void CollectContacts();
+    void DiffPairs();
+    void Deliver(const Event& e);
+    void DeliverExitsFor(uint32_t serial);
+    void SendTo(ColliderEntry& self, ColliderEntry& other, EventType type, const Pair& pair, bool selfIsA);
+    void SendTriggerTo(ColliderEntry& self, ColliderEntry& other, EventType type);
+    static uint32_t NextSerial();
+
+    Scene& scene_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<Filter> filter_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // registration order
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    bool structureDirty_ = true;
+    bool filtersDirty_ = false;
+
+    std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
+    std::vector<Pair> fresh_;
+    std::vector<Pair> next_;
+    std::vector<Contact> contacts_;
+    std::vector<Contact> freshContacts_;
+    std::vector<Event> events_;
+    std::vector<RawContact> raw_;
+    std::vector<ContactPoint> view_;  // one side's contacts during a delivery
+    bool delivering_ = false;
+};
+
+}  // namespace Engine
