@@ -1,0 +1,230 @@
+#include "PhysicsTestScene.h"
+
+#include "platform/log/Log.h"
+
+namespace PhysicsTest {
+namespace {
+
+// A column of slabs under the origin, one per layer, plus a trigger on top and a body at the
+// origin: each query case names the mask and the object it must find first.
+class QueryScene : public PhysicsScene {
+protected:
+    QueryScene() {
+        Layers::Define(8, "Ground");
+        Layers::Define(9, "Obstacle");
+        Layers::Define(10, "Zone");
+        Layers::Define(11, "Player");
+        StaticBox("Zone", {0, -1, 0}, {4, 1, 4}, 10)->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        StaticBox("Crate", {0, -3, 0}, {4, 1, 4}, 9);
+        StaticBox("Road", {0, -5, 0}, {4, 1, 4}, 8);
+        StaticBox("Hidden", {0, -7, 0}, {4, 1, 4}, Layers::IgnoreRaycast);
+        StaticBox("Floor", {0, -9, 0}, {4, 1, 4}, Layers::Default);
+        GameObject* car = Ball("Car", {0, 0, 0}, 0.5f, 11);
+        car->GetComponent<Rigidbody>()->SetUseGravity(false);
+    }
+};
+
+struct RayCase {
+    const char* mask;  // names joined by commas; "*" all layers; "default" the default mask
+    QueryTriggerInteraction triggers;
+    const char* expected;  // "" for a miss
+    float distance;
+};
+
+int MaskOf(const std::string& spec) {
+    if (spec == "*") return Physics::AllLayers;
+    if (spec == "default") return Physics::DefaultRaycastLayers;
+    int mask = 0;
+    size_t start = 0;
+    while (start <= spec.size()) {
+        size_t end = spec.find(',', start);
+        if (end == std::string::npos) end = spec.size();
+        std::string name = spec.substr(start, end - start);
+        if (!name.empty()) mask |= LayerMask::GetMask({name});
+        start = end + 1;
+    }
+    return mask;
+}
+
+TEST_F(QueryScene, RaycastHonoursLayerMasksAndTriggers) {
+    const RayCase cases[] = {
+        {"*", QueryTriggerInteraction::Collide, "Car", 0.5f},  // from above, the car comes first
+        {"Zone,Ground", QueryTriggerInteraction::Collide, "Zone", 1.5f},
+        {"Zone,Ground", QueryTriggerInteraction::Ignore, "Road", 5.5f},
+        {"Ground", QueryTriggerInteraction::UseGlobal, "Road", 5.5f},
+        {"Obstacle,Ground", QueryTriggerInteraction::UseGlobal, "Crate", 3.5f},
+        {"default", QueryTriggerInteraction::Ignore, "Car", 0.5f},
+        {"Default", QueryTriggerInteraction::Ignore, "Floor", 9.5f},  // skips "Ignore Raycast"
+        {"Ignore Raycast", QueryTriggerInteraction::Ignore, "Hidden", 7.5f},
+        {"", QueryTriggerInteraction::Collide, "", 0.0f},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.mask);
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 50.0f, MaskOf(c.mask), c.triggers);
+        ASSERT_EQ(found, std::string(c.expected) != "");
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+        EXPECT_NEAR(hit.point.y, 1.0f - c.distance, 1e-3f);
+    }
+}
+
+TEST_F(QueryScene, RaycastReportsBodyAndStopsAtMaxDistance) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -2, 0}, hit, 10.0f, LayerMask::GetMask({"Player"})));
+    ASSERT_NE(hit.rigidbody, nullptr);
+    EXPECT_EQ(&hit.rigidbody->gameObject(), &hit.collider->gameObject());
+    EXPECT_EQ(hit.transform, &hit.rigidbody->transform());
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 4.4f, LayerMask::GetMask({"Player"})));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 0, 0}, hit, 10.0f, Physics::AllLayers)) << "zero direction";
+
+    std::vector<RaycastHit> all = Physics::RaycastAll({0, 1, 0}, {0, -1, 0}, 50.0f, Physics::AllLayers,
+                                                      QueryTriggerInteraction::Collide);
+    std::vector<std::string> names;
+    for (const auto& h : all) names.push_back(h.collider->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Car", "Zone", "Crate", "Road", "Hidden", "Floor"}));
+}
+
+TEST_F(QueryScene, BoxCastHonoursLayerMasks) {
+    // Sweep sideways into the column from x = -10 at the height of each slab.
+    struct BoxCase {
+        float y, halfHeight;
+        const char* mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;
+    };
+    const BoxCase cases[] = {
+        {-1, 0.4f, "*", QueryTriggerInteraction::Collide, "Zone"},
+        {-1, 0.4f, "*", QueryTriggerInteraction::Ignore, ""},
+        {-3, 0.4f, "Obstacle", QueryTriggerInteraction::UseGlobal, "Crate"},
+        {-3, 0.4f, "Ground", QueryTriggerInteraction::UseGlobal, ""},
+        {-4, 0.9f, "Ground", QueryTriggerInteraction::UseGlobal, "Road"},  // tall enough to reach both
+        {-4, 0.9f, "Obstacle", QueryTriggerInteraction::UseGlobal, "Crate"},
+        {0, 0.4f, "Ground,Obstacle", QueryTriggerInteraction::UseGlobal, ""},  // the car's layer is left out
+        {0, 0.4f, "Player", QueryTriggerInteraction::UseGlobal, "Car"},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " at y " + std::to_string(c.y));
+        RaycastHit hit;
+        bool found = Physics::BoxCast({-10, c.y, 0}, {0.5f, c.halfHeight, 0.5f}, {1, 0, 0}, hit,
+                                      Quaternion(1, 0, 0, 0), 20.0f, MaskOf(c.mask), c.triggers);
+        ASSERT_EQ(found, std::string(c.expected) != "");
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        float face = std::string(c.expected) == "Car" ? -0.5f : -2.0f;
+        EXPECT_NEAR(hit.distance, face - 0.5f + 10.0f, 0.02f);
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    }
+}
+
+TEST_F(QueryScene, BoxCastIgnoresWhatItStartsInsideAndTurnsWithOrientation) {
+    RaycastHit hit;
+    // Starting inside the crate: the crate is not reported, the road below is.
+    EXPECT_FALSE(Physics::BoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
+                                  LayerMask::GetMask({"Obstacle"})));
+    // A long thin box turned upright reaches the crate from above the zone; lying flat it does not.
+    Quaternion upright = Math::Euler(0, 0, 90);
+    EXPECT_TRUE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, upright, 20.0f,
+                                 LayerMask::GetMask({"Obstacle"})));
+    EXPECT_FALSE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
+                                  LayerMask::GetMask({"Obstacle"})));
+}
+
+TEST_F(QueryScene, QueriesSeeCollidersCreatedAndMovedSinceTheLastStep) {
+    GameObject* late = StaticBox("Late", {0, 0.5f, 20}, {1, 1, 1}, 9);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 20}, {0, -1, 0}, hit, 10.0f, LayerMask::GetMask({"Obstacle"})));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Late");
+    late->transform().SetPosition({0, 0.5f, 30});
+    EXPECT_FALSE(Physics::Raycast({0, 5, 20}, {0, -1, 0}, hit, 10.0f, LayerMask::GetMask({"Obstacle"})));
+    EXPECT_TRUE(Physics::Raycast({0, 5, 30}, {0, -1, 0}, hit, 10.0f, LayerMask::GetMask({"Obstacle"})));
+    late->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 30}, {0, -1, 0}, hit, 10.0f, LayerMask::GetMask({"Obstacle"})));
+}
+
+TEST_F(QueryScene, OverlapSphereFindsTouchingCollidersInCreationOrder) {
+    std::vector<Collider*> found = Physics::OverlapSphere({0, -2, 0}, 1.2f, Physics::AllLayers);
+    std::vector<std::string> names;
+    for (Collider* c : found) names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zone", "Crate"}));
+    found = Physics::OverlapSphere({0, -2, 0}, 1.2f, LayerMask::GetMask({"Obstacle"}));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().name(), "Crate");
+    EXPECT_TRUE(Physics::OverlapSphere({0, -2, 0}, 0.3f, Physics::AllLayers).empty());
+}
+
+TEST_F(PhysicsScene, RaycastHitsTriangleMeshFromEitherSide) {
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(Plane(10, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 2, 3}, {0, -1, 0}, hit, 5.0f));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    ASSERT_TRUE(Physics::Raycast({3, -2, 3}, {0, 1, 0}, hit, 5.0f));
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f) << "the normal faces the caster";
+}
+
+TEST_F(PhysicsScene, ClosestPointOnBoxAndSphere) {
+    GameObject* boxObject = StaticBox("Box", {10, 0, 0}, {2, 2, 2});
+    boxObject->transform().SetRotation(Math::Euler(0, 90, 0));
+    boxObject->transform().SetLocalScale({2, 1, 1});  // 4 along the object's x, which now points along -z
+    auto* box = boxObject->GetComponent<BoxCollider>();
+    GameObject* ballObject = Ball("Ball", {0, 0, 0}, 1.0f);
+    auto* sphere = ballObject->GetComponent<SphereCollider>();
+    sphere->SetCenter({0, 1, 0});
+
+    struct Case {
+        Collider* collider;
+        Vector3 query, expected;
+    };
+    const Case cases[] = {
+        {box, {10, 0, 0}, {10, 0, 0}},  // inside: itself
+        {box, {10, 0, -10}, {10, 0, -2}},
+        {box, {15, 0, 0}, {11, 0, 0}},
+        {box, {15, 5, 5}, {11, 1, 2}},
+        {sphere, {0, 1.5f, 0}, {0, 1.5f, 0}},
+        {sphere, {0, 5, 0}, {0, 2, 0}},
+        {sphere, {3, 1, 0}, {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector3 p = c.collider->ClosestPoint(c.query);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(p.z, c.expected.z, 1e-4f);
+    }
+}
+
+TEST(PhysicsLayers, NamesMasksAndMatrix) {
+    Layers::ResetToBuiltIn();
+    Physics::ResetSettings();
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(Layers::NameToLayer("UI"), 5);
+    EXPECT_EQ(Layers::NameToLayer("Player"), -1);
+    EXPECT_TRUE(Layers::Define(8, "Player"));
+    EXPECT_TRUE(Layers::Define(12, "Road"));
+    EXPECT_FALSE(Layers::Define(9, "Player")) << "a name names one layer";
+    EXPECT_FALSE(Layers::Define(32, "Beyond"));
+    EXPECT_EQ(LayerMask::NameToLayer("Player"), 8);
+    EXPECT_EQ(LayerMask::LayerToName(12), "Road");
+    std::string log;
+    Log::SetCapture(&log);
+    EXPECT_EQ(LayerMask::GetMask({"Player", "Road", "Nope"}).value, (1 << 8) | (1 << 12));
+    Log::SetCapture(nullptr);
+    EXPECT_NE(log.find("Nope"), std::string::npos);
+
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 12));
+    Physics::IgnoreLayerCollision(8, 12);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(12, 8));
+    EXPECT_EQ(Physics::GetLayerCollisionMask(8) & (1 << 12), 0);
+    Physics::IgnoreLayerCollision(8, 12, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 12));
+    Layers::ResetToBuiltIn();
+    EXPECT_EQ(Layers::NameToLayer("Player"), -1);
+}
+
+}  // namespace
+}  // namespace PhysicsTest
