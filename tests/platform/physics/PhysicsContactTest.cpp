@@ -1,0 +1,244 @@
+#include "PhysicsTestScene.h"
+
+#include <cmath>
+
+namespace PhysicsTest {
+namespace {
+
+class ContactScene : public PhysicsScene {};
+
+TEST_F(ContactScene, SphereRestingOnBoxReportsContactPointsToBothSides) {
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    GameObject* ball = Ball("Ball", {1, 0.6f, 2}, 0.5f);
+    auto* ballLog = ball->AddComponent<ContactLog>();
+
+    Steps(50);
+    ASSERT_EQ(ballLog->Count("enter:Ground"), 1);
+    EXPECT_GT(ballLog->Count("stay:Ground"), 40);
+    EXPECT_EQ(ballLog->Count("exit:Ground"), 0);
+    EXPECT_EQ(ballLog->events.front(), "enter:Ground");
+    ASSERT_FALSE(ballLog->lastContacts.empty());
+    const ContactPoint& c = ballLog->lastContacts.front();
+    EXPECT_NEAR(c.point.x, 1.0f, 0.02f);
+    EXPECT_NEAR(c.point.y, 0.0f, 0.02f);
+    EXPECT_NEAR(c.point.z, 2.0f, 0.02f);
+    EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f) << "points from the ground towards the ball";
+    EXPECT_LT(c.separation, 0.011f);
+    EXPECT_EQ(c.thisCollider, ball->GetComponent<Collider>());
+    EXPECT_EQ(c.otherCollider, ground->GetComponent<Collider>());
+    EXPECT_EQ(ballLog->lastOtherBody, nullptr);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+
+    ASSERT_EQ(groundLog->Count("enter:Ball"), 1);
+    ASSERT_FALSE(groundLog->lastContacts.empty());
+    EXPECT_NEAR(groundLog->lastContacts.front().normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(groundLog->lastContacts.front().point.y, 0.0f, 0.02f);
+    EXPECT_EQ(groundLog->lastOtherBody, ball->GetComponent<Rigidbody>());
+}
+
+TEST_F(ContactScene, LandingImpulseAndRelativeVelocity) {
+    StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* ball = Ball("Ball", {0, 3, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->SetMass(2.0f);
+    auto* log = ball->AddComponent<ContactLog>();
+    Vector3 impulse{0.0f}, relative{0.0f};
+    for (int i = 0; i < 60 && log->Count("enter:Ground") == 0; ++i) Steps(1);
+    ASSERT_EQ(log->Count("enter:Ground"), 1);
+    impulse = log->lastImpulse;
+    relative = log->lastRelativeVelocity;
+    // Falling about 2.5 m: some 7 m/s down, stopped by an upward push of about m × v.
+    EXPECT_GT(relative.y, 5.0f);
+    EXPECT_GT(impulse.y, 8.0f);
+}
+
+TEST_F(ContactScene, SphereRestingOnTriangleMesh) {
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(Plane(20, 0));
+    auto* roadLog = road->AddComponent<ContactLog>();
+    GameObject* ball = Ball("Ball", {2, 0.7f, -3}, 0.5f);
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_EQ(log->Count("enter:Road"), 1);
+    EXPECT_EQ(log->Count("exit:Road"), 0);
+    ASSERT_FALSE(log->lastContacts.empty());
+    EXPECT_NEAR(log->lastContacts.front().point.y, 0.0f, 0.02f);
+    EXPECT_NEAR(log->lastContacts.front().normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(roadLog->Count("enter:Ball"), 1);
+}
+
+TEST_F(ContactScene, CollisionsGoToTheBodyObjectWhenTheColliderIsAChild) {
+    StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* car = GameObject::Create("Car");
+    car->transform().SetPosition({0, 1, 0});
+    car->AddComponent<Rigidbody>();
+    auto* carLog = car->AddComponent<ContactLog>();
+    GameObject* sphere = GameObject::CreateChild(car->transform(), "Sphere");
+    sphere->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* sphereLog = sphere->AddComponent<ContactLog>();
+    Steps(40);
+    EXPECT_EQ(carLog->Count("enter:Ground"), 1);
+    EXPECT_EQ(sphereLog->Count("enter:Ground"), 1);
+    EXPECT_NEAR(car->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(sphere->GetComponent<Collider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
+}
+
+TEST_F(ContactScene, TriggerEntersAndExitsOncePerCrossing) {
+    GameObject* gate = StaticBox("Gate", {0, 0, 0}, {1, 4, 4});
+    gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    GameObject* car = Ball("Car", {-5, 0, 0}, 0.5f);
+    auto* rb = car->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* carLog = car->AddComponent<ContactLog>();
+
+    // Two crossings, there and back, slow enough that the car is inside for many steps.
+    for (int pass = 0; pass < 2; ++pass) {
+        float from = pass == 0 ? -5.0f : 5.0f, to = -from;
+        for (int i = 1; i <= 100; ++i) {
+            rb->MovePosition({from + (to - from) * float(i) / 100.0f, 0, 0});
+            Steps(1);
+        }
+    }
+    EXPECT_EQ(gateLog->events, (std::vector<std::string>{"tenter:Car", "texit:Car", "tenter:Car", "texit:Car"}));
+    EXPECT_EQ(carLog->events, (std::vector<std::string>{"tenter:Gate", "texit:Gate", "tenter:Gate", "texit:Gate"}));
+    EXPECT_NEAR(car->transform().position().x, -5.0f, 1e-4f) << "MovePosition moved the kinematic body";
+}
+
+TEST_F(ContactScene, FallingBodyThroughTriggerAndNoSolidResponse) {
+    GameObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 1, 4});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticBox("Ground", {0, -5.5f, 0}, {10, 1, 10});
+    GameObject* ball = Ball("Ball", {0, 3, 0});
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(150);
+    EXPECT_EQ(log->Count("tenter:Zone"), 1);
+    EXPECT_EQ(log->Count("texit:Zone"), 1);
+    EXPECT_EQ(log->Count("enter:Zone"), 0) << "a trigger never reports a collision";
+    EXPECT_EQ(log->Count("enter:Ground"), 1);
+    EXPECT_NEAR(ball->transform().position().y, -4.5f, 0.03f);
+}
+
+TEST_F(ContactScene, IsTriggerSwitchedAtRunTime) {
+    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto* floorBox = floor->GetComponent<BoxCollider>();
+    StaticBox("Pit", {0, -10.5f, 0}, {10, 1, 10});
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(20);
+    ASSERT_EQ(log->Count("enter:Floor"), 1);
+
+    floorBox->SetIsTrigger(true);
+    Steps(1);
+    EXPECT_EQ(log->Count("exit:Floor"), 1);
+    EXPECT_EQ(log->Count("tenter:Floor"), 1);
+    Steps(100);
+    EXPECT_LT(ball->transform().position().y, -5.0f) << "fell through the trigger";
+    EXPECT_EQ(log->Count("texit:Floor"), 1);
+
+    // Solid again: it now stops a body dropped onto it.
+    floorBox->SetIsTrigger(false);
+    GameObject* second = Ball("Second", {3, 1.0f, 3});
+    Steps(60);
+    EXPECT_NEAR(second->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactScene, HullTurnedTriggerLetsCarsPassWhileTheSphereStillRolls) {
+    Layers::Define(8, "Car");
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+    auto makeCar = [&](const std::string& name, float x) {
+        GameObject* car = GameObject::Create(name);
+        car->SetLayer(8);
+        car->transform().SetPosition({x, 0.5f, 0});
+        car->AddComponent<Rigidbody>()->SetFreezeRotation(true);
+        car->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        auto* hull = car->AddComponent<BoxCollider>();
+        hull->SetSize({2, 0.8f, 2});
+        hull->SetCenter({0, 0.5f, 0});
+        return car;
+    };
+    GameObject* a = makeCar("A", -1.5f);
+    GameObject* b = makeCar("B", 1.5f);
+    auto* logA = a->AddComponent<ContactLog>();
+    a->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    b->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Steps(5);
+    for (int i = 0; i < 15; ++i) {
+        a->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+        Steps(1);
+    }
+    // 1.5 m on: the hulls (2 wide) overlap, the spheres (1 wide) are still apart.
+    EXPECT_EQ(logA->Count("tenter:B"), 1);
+    EXPECT_EQ(logA->Count("enter:B"), 0);
+    EXPECT_EQ(logA->Count("tenter:A"), 0) << "a body's own parts never trigger each other";
+    EXPECT_NEAR(a->transform().position().y, 0.5f, 0.02f) << "the sphere still rests on the ground";
+}
+
+TEST_F(ContactScene, DestroyingABodyMidContactGivesExitAndNoCrash) {
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    GameObject* zone = StaticBox("Zone", {5, 0.5f, 0}, {4, 4, 4});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    GameObject* inside = Ball("Inside", {5, 0.5f, 0});
+    Steps(10);
+    ASSERT_EQ(groundLog->Count("enter:Ball"), 1);
+    ASSERT_EQ(zoneLog->Count("tenter:Inside"), 1);
+
+    Destroy(ball);
+    Destroy(inside);
+    Steps(1);  // the destroys run at the end of this frame
+    EXPECT_EQ(groundLog->Count("exit:Ball"), 1);
+    EXPECT_EQ(zoneLog->Count("texit:Inside"), 1);
+    int staysAtExit = groundLog->Count("stay:Ball");
+    Steps(10);
+    EXPECT_EQ(groundLog->Count("exit:Ball"), 1) << "exactly once";
+    EXPECT_EQ(zoneLog->Count("texit:Inside"), 1);
+    EXPECT_EQ(groundLog->Count("stay:Ball"), staysAtExit);
+
+    // The static side going away: the body on it hears it and falls.
+    GameObject* rider = Ball("Rider", {-3, 0.5f, 0});
+    auto* riderLog = rider->AddComponent<ContactLog>();
+    Steps(10);
+    ASSERT_EQ(riderLog->Count("enter:Ground"), 1);
+    Destroy(ground);
+    Steps(20);
+    EXPECT_EQ(riderLog->Count("exit:Ground"), 1);
+    EXPECT_LT(rider->transform().position().y, 0.0f);
+}
+
+TEST_F(ContactScene, DisablingAColliderGivesExitToTheOtherSide) {
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(10);
+    ASSERT_EQ(log->Count("enter:Ground"), 1);
+    ground->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(log->Count("exit:Ground"), 1) << "at once, while both still exist";
+    Steps(5);
+    EXPECT_EQ(log->Count("exit:Ground"), 1);
+    EXPECT_LT(ball->transform().position().y, 0.45f);
+}
+
+TEST_F(ContactScene, ContactOrderIsStableAcrossPairs) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* log = GameObject::Create("Listener")->AddComponent<ContactLog>();
+    std::vector<std::string> order;
+    class Relay final : public Component {
+    public:
+        std::vector<std::string>* out = nullptr;
+        void OnCollisionEnter(const Collision& c) override { out->push_back(gameObject().name() + ">" + c.gameObject->name()); }
+    };
+    for (int i = 0; i < 4; ++i) {
+        GameObject* b = Ball("B" + std::to_string(i), {float(i) * 2 - 3, 0.5f, 0});
+        b->AddComponent<Relay>()->out = &order;
+    }
+    Steps(5);
+    EXPECT_EQ(order, (std::vector<std::string>{"B0>Ground", "B1>Ground", "B2>Ground", "B3>Ground"}));
+    EXPECT_TRUE(log->events.empty());
+}
+
+}  // namespace
+}  // namespace PhysicsTest
