@@ -133,6 +133,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(Worlds(), this);
+    // Parts whose objects moved to another scene since the last step (kept across a load) carry
+    // on in that scene's world; everything else here is going away with the scene.
+    std::vector<Collider*> strayColliders;
+    std::vector<Rigidbody*> strayBodies;
+    for (auto& e : colliders_)
+        if (e->collider->gameObject().scene() != &scene_) strayColliders.push_back(e->collider);
+    for (auto& b : bodies_)
+        if (b->rigidbody->gameObject().scene() != &scene_) strayBodies.push_back(b->rigidbody);
     for (auto& e : colliders_) {
         if (e->object) world_->removeCollisionObject(e->object.get());
         e->collider->world_ = nullptr;
@@ -140,6 +148,8 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
+        b->rigidbody->velocity_ = ToVector(b->body->getLinearVelocity());
+        b->rigidbody->angularVelocity_ = ToVector(b->body->getAngularVelocity());
         b->rigidbody->world_ = nullptr;
         b->rigidbody->entry_ = nullptr;
     }
@@ -150,6 +160,8 @@ PhysicsWorld::~PhysicsWorld() {
     broadphase_.reset();
     dispatcher_.reset();
     config_.reset();
+    for (Rigidbody* rb : strayBodies) Of(rb->gameObject()).AddBody(*rb);
+    for (Collider* c : strayColliders) Of(c->gameObject()).AddCollider(*c);
 }
 
 const std::vector<PhysicsWorld*>& PhysicsWorld::All() { return Worlds(); }
@@ -464,8 +476,8 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
         e.childIndex = int(i);
         compound.addChildShape(e.local, e.shape.get());
     }
-    // Bullet caches the shape's bounds on the body; a fresh shape pointer resets them.
-    b.body->setCollisionShape(&compound);
+    b.direct = b.solids.size() == 1 && SamePose(b.solids.front()->local, btTransform::getIdentity());
+    b.body->setCollisionShape(b.direct ? b.solids.front()->shape.get() : &compound);
     ApplyBodySettings(b);
     int group = 0, mask = 0;
     FilterOf(b, group, mask);
@@ -613,7 +625,9 @@ void PhysicsWorld::PushTransforms() {
         if (SamePose(local, e.local)) continue;
         e.local = local;
         if (e.trigger) continue;  // followers are placed below
-        if (e.childIndex >= 0 && e.childIndex < e.body->compound->getNumChildShapes()) {
+        if (e.body->direct) {
+            e.body->rebuild = true;  // no longer at the origin: it needs the compound
+        } else if (e.childIndex >= 0 && e.childIndex < e.body->compound->getNumChildShapes()) {
             e.body->compound->updateChildTransform(e.childIndex, local, true);
             if (e.body->inWorld) world_->updateSingleAabb(e.body->body.get());
         }
@@ -731,12 +745,64 @@ void PhysicsWorld::Step(float dt) {
             rb.pendingAngularVelocityChange_ = rb.pendingAngularImpulse_ = Vector3(0.0f);
         }
         b.velocityBeforeStep = body.getLinearVelocity();
+        b.originBeforeStep = body.getWorldTransform().getOrigin();
         MoveFollowers(b);
     }
     world_->stepSimulation(dt, 0);
+    for (auto& up : bodies_) ClampFastMotion(*up);
     WriteBack();
     CollectContacts();
     DiffPairs();
+}
+
+namespace {
+
+// What Bullet's own motion clamp asks of a sweep: solid things this body touches under the
+// filters, not its own parts, and only surfaces it moves into.
+struct FastMotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    btCollisionObject* me;
+    btOverlappingPairCache* pairs;
+    btVector3 motion;
+
+    FastMotionSweep(btCollisionObject* body, const btVector3& from, const btVector3& to, btOverlappingPairCache* cache)
+        : ClosestConvexResultCallback(from, to), me(body), pairs(cache), motion(to - from) {
+        m_collisionFilterGroup = body->getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = body->getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == me) return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return pairs->needsBroadphaseCollision(proxy, me->getBroadphaseHandle());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitCollisionObject == me || !r.m_hitCollisionObject->hasContactResponse()) return 1;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::ClampFastMotion(BodyEntry& b) {
+    // Bullet clamps fast convex bodies itself; a compound body gets the same clamp here: sweep its
+    // swept sphere along the step's motion and stop it at the first surface, which the next step
+    // then resolves as an ordinary contact.
+    btRigidBody& body = *b.body;
+    if (b.direct || b.kinematic || !b.inWorld || body.getCcdMotionThreshold() <= 0 || !body.isActive()) return;
+    btVector3 from = b.originBeforeStep;
+    btVector3 to = body.getWorldTransform().getOrigin();
+    if ((to - from).length2() <= body.getCcdSquareMotionThreshold()) return;
+    btSphereShape probe(body.getCcdSweptSphereRadius());
+    btQuaternion q = body.getWorldTransform().getRotation();
+    FastMotionSweep sweep(&body, from, to, world_->getPairCache());
+    world_->convexSweepTest(&probe, btTransform(q, from), btTransform(q, to), sweep);
+    if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1) return;
+    btTransform clamped(q, from.lerp(to, sweep.m_closestHitFraction));
+    body.setWorldTransform(clamped);
+    body.setInterpolationWorldTransform(clamped);
+    world_->updateSingleAabb(&body);
 }
 
 void PhysicsWorld::WriteBack() {

@@ -59,7 +59,11 @@ struct BodyEntry {
     btTransform previous = btTransform::getIdentity();  // the two last steps, for interpolation
     btTransform current = btTransform::getIdentity();
     bool hasKinematicTarget = false;
+    // One part placed at the body's origin is the body's shape itself (Bullet only sweeps convex
+    // shapes for continuous detection); anything else goes into the compound.
+    bool direct = false;
     btVector3 velocityBeforeStep{0, 0, 0};
+    btVector3 originBeforeStep{0, 0, 0};
 };
 
 class PhysicsWorld final : public SceneExtension {
@@ -173,6 +177,7 @@ private:
     void FilterOf(const ColliderEntry& entry, int& group, int& mask) const;
     void FilterOf(const BodyEntry& body, int& group, int& mask) const;
     void MoveFollowers(BodyEntry& body);
+    void ClampFastMotion(BodyEntry& body);
     void WriteBack();
     void CollectContacts();
     void DiffPairs();
