@@ -7,7 +7,7 @@ namespace Engine {
 
 Collider::~Collider() {
     // Normally OnDisable has unregistered; this covers a collider freed without it.
-    if (world_) world_->RemoveCollider(*this);
+    if (world_) world_->RemoveCollider(*this, false);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Of(gameObject()).AddCollider(*this); }

@@ -185,12 +185,16 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
+void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
     ColliderEntry* entry = collider.entry_;
     if (!entry || entry->removing) return;
     entry->removing = true;
     // Those touching it hear that it left while both objects still exist.
-    DeliverExitsFor(entry->serial);
+    if (notify) {
+        DeliverExitsFor(entry->serial);
+    } else {
+        std::erase_if(pairs_, [&](const Pair& p) { return p.key.a == entry->serial || p.key.b == entry->serial; });
+    }
     Detach(*entry);
     collider.world_ = nullptr;
     collider.entry_ = nullptr;

@@ -82,7 +82,9 @@ public:
 
     // Registration (from OnEnable/OnDisable).
     void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
+    // `notify`: deliver exits to whatever it touched (not from a destructor, where the objects
+    // involved may be half torn down).
+    void RemoveCollider(Collider& collider, bool notify = true);
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
     void MarkStructureDirty() { structureDirty_ = true; }

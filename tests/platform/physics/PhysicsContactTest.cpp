@@ -175,6 +175,43 @@ TEST_F(ContactScene, HullTurnedTriggerLetsCarsPassWhileTheSphereStillRolls) {
     EXPECT_NEAR(a->transform().position().y, 0.5f, 0.02f) << "the sphere still rests on the ground";
 }
 
+TEST_F(ContactScene, ContactsNameThePartOfTheBodyThatTouched) {
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+    GameObject* wall = StaticBox("Wall", {4, 1.5f, 0}, {1, 1, 4});
+    wall->SetTag("Obstacle");
+    GameObject* car = GameObject::Create("Car");
+    car->transform().SetPosition({0, 0.5f, 0});
+    car->AddComponent<Rigidbody>()->SetFreezeRotation(true);
+    auto* log = car->AddComponent<ContactLog>();
+    GameObject* sphere = GameObject::CreateChild(car->transform(), "Sphere");
+    auto* wheel = sphere->AddComponent<SphereCollider>();
+    auto* hull = car->AddComponent<BoxCollider>();
+    hull->SetSize({1.5f, 0.6f, 1.5f});
+    hull->SetCenter({0, 1.0f, 0});  // the hull rides above the ground, at the wall's height
+    class Recorder final : public Component {
+    public:
+        Collider* part = nullptr;
+        bool tagged = false;
+        void OnCollisionEnter(const Collision& c) override {
+            if (c.gameObject->name() != "Wall") return;
+            part = c.GetContact(0).thisCollider;
+            tagged = c.gameObject->CompareTag("Obstacle");
+        }
+    };
+    auto* recorder = car->AddComponent<Recorder>();
+    Steps(5);
+    for (int i = 0; i < 40; ++i) {
+        car->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+        Steps(1);
+    }
+    EXPECT_GE(log->Count("enter:Ground"), 1);
+    EXPECT_EQ(log->Count("enter:Wall"), 1);
+    EXPECT_EQ(recorder->part, hull);
+    EXPECT_NE(recorder->part, wheel);
+    EXPECT_TRUE(recorder->tagged);
+    EXPECT_LT(car->transform().position().x, 3.0f) << "the hull stopped the car at the wall";
+}
+
 TEST_F(ContactScene, DestroyingABodyMidContactGivesExitAndNoCrash) {
     GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
     auto* groundLog = ground->AddComponent<ContactLog>();

@@ -87,6 +87,35 @@ TEST_F(QueryScene, RaycastReportsBodyAndStopsAtMaxDistance) {
     EXPECT_EQ(names, (std::vector<std::string>{"Car", "Zone", "Crate", "Road", "Hidden", "Floor"}));
 }
 
+TEST_F(QueryScene, QueriesTellThePartsOfABodyApart) {
+    // One body, two parts on different layers: a mask finds the part on its layer only.
+    GameObject* car = GameObject::Create("Truck");
+    car->transform().SetPosition({30, 0, 0});
+    car->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* cab = GameObject::CreateChild(car->transform(), "Cab");
+    cab->SetLayer(9);
+    cab->transform().SetLocalPosition({0, 2, 0});
+    cab->AddComponent<BoxCollider>();
+    GameObject* wheel = GameObject::CreateChild(car->transform(), "Wheel");
+    wheel->SetLayer(11);
+    wheel->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({30, 10, 0}, {0, -1, 0}, hit, 20.0f, LayerMask::GetMask({"Player"})));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wheel");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_EQ(hit.transform, &car->transform());
+    ASSERT_TRUE(Physics::Raycast({30, 10, 0}, {0, -1, 0}, hit, 20.0f, LayerMask::GetMask({"Obstacle"})));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Cab");
+    ASSERT_TRUE(Physics::BoxCast({20, 0, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
+                                 LayerMask::GetMask({"Player"})));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wheel");
+    EXPECT_FALSE(Physics::BoxCast({20, 0, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
+                                  LayerMask::GetMask({"Obstacle"})));
+    std::vector<Collider*> near = Physics::OverlapSphere({30, 2, 0}, 0.3f, Physics::AllLayers);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->gameObject().name(), "Cab");
+}
+
 TEST_F(QueryScene, BoxCastHonoursLayerMasks) {
     // Sweep sideways into the column from x = -10 at the height of each slab.
     struct BoxCase {
