@@ -9,6 +9,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/time/Time.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
@@ -35,12 +36,33 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-void InstallCombiners() {
+// A sphere rolling fast over a triangle mesh meets the edges between triangles and, left alone,
+// is kicked up off the road by them. Bullet corrects such contacts to the surface's own normal
+// when the mesh carries its edge information (contacts with a triangle come here as object 1);
+// for a sphere the contact point then moves to where that normal meets it, or the spin of a
+// rolling ball would turn the stale, off-centre point into a vertical push.
+bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int,
+                     const btCollisionObjectWrapper* triangle, int partId1, int index1) {
+    if (triangle->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return false;
+    btVector3 before = cp.m_normalWorldOnB;
+    btAdjustInternalEdgeContacts(cp, triangle, other, partId1, index1);
+    if (cp.m_normalWorldOnB == before || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    const auto* sphere = static_cast<const btSphereShape*>(other->getCollisionShape());
+    btVector3 onSphere = other->getWorldTransform().getOrigin() - cp.m_normalWorldOnB * sphere->getRadius();
+    cp.m_positionWorldOnA = onSphere;
+    cp.m_positionWorldOnB = onSphere - cp.m_normalWorldOnB * cp.m_distance1;
+    cp.m_localPointA = other->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = triangle->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    return false;
+}
+
+void InstallCallbacks() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gContactAddedCallback = &SmoothMeshEdges;
 }
 
 float MaxAbs(const Vector3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
@@ -118,7 +140,7 @@ private:
 // ---- lifetime -------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
-    InstallCombiners();
+    InstallCallbacks();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -301,6 +323,7 @@ void PhysicsWorld::RefreshStructure() {
             Detach(e);
             e.shape.reset();
             e.triangles.reset();
+            e.edges.reset();
             if (!BuildShape(e)) continue;
         }
         BodyEntry* want = FindBodyFor(*e.collider);
@@ -358,7 +381,10 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e) {
                 }
             }
             if (triangles->getNumTriangles() == 0) return false;
-            e.shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+            e.edges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(shape.get(), e.edges.get());
+            e.shape = std::move(shape);
             e.triangles = std::move(triangles);
             return true;
         }
@@ -444,6 +470,7 @@ void PhysicsWorld::AddOwnObject(ColliderEntry& e) {
     btCollisionObject& o = *e.object;
     o.setCollisionShape(e.shape.get());
     int flags = e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (e.edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (e.trigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setActivationState(DISABLE_DEACTIVATION);

@@ -8,6 +8,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Scene.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -28,6 +29,7 @@ struct ColliderEntry {
     uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> triangles;  // mesh colliders
+    std::unique_ptr<btTriangleInfoMap> edges;   // mesh colliders: which edges are inside the mesh
     const MeshData* builtMesh = nullptr;
     Vector3 builtScale{1.0f};
     bool shapeDirty = true;

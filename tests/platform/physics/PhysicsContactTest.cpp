@@ -68,6 +68,45 @@ TEST_F(ContactScene, SphereRestingOnTriangleMesh) {
     EXPECT_EQ(roadLog->Count("enter:Ball"), 1);
 }
 
+TEST_F(ContactScene, BallRollsOverTriangleEdgesWithoutBeingKickedUp) {
+    // A road of 1 m strips, two triangles each: at 30 m/s the ball crosses a dozen edges a step.
+    MeshData road;
+    for (int i = 0; i <= 400; ++i) {
+        road.positions.push_back({-8, 0, float(i)});
+        road.positions.push_back({8, 0, float(i)});
+    }
+    std::vector<uint32_t> triangles;
+    for (uint32_t i = 0; i < 400; ++i) {
+        uint32_t l0 = 2 * i, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+        triangles.insert(triangles.end(), {l0, l1, r1, l0, r1, r0});
+    }
+    road.submeshes.push_back(triangles);
+    GameObject* roadObject = GameObject::Create("Road");
+    roadObject->AddComponent<MeshCollider>()->SetMesh(road);
+    struct Run {
+        bool extraGravity;
+        float lowest;
+    };
+    for (Run run : {Run{false, 0.49f}, Run{true, 0.42f}}) {
+        GameObject* ball = Ball(run.extraGravity ? "Pressed" : "Free", {run.extraGravity ? 4.0f : -4.0f, 0.5f, 2});
+        auto* rb = ball->GetComponent<Rigidbody>();
+        Steps(5);
+        float highest = 0.0f, lowest = 1.0f;
+        for (int i = 0; i < 700 && rb->position().z < 380; ++i) {
+            if (run.extraGravity) rb->AddForce({0, -15 * 9.81f, 0}, ForceMode::Acceleration);
+            rb->SetVelocity({0, rb->velocity().y, 30});
+            Steps(1);
+            highest = std::max(highest, rb->position().y);
+            lowest = std::min(lowest, rb->position().y);
+        }
+        EXPECT_GT(rb->position().z, 370.0f);
+        EXPECT_LT(highest, 0.505f) << (run.extraGravity ? "pressed" : "free");
+        EXPECT_GT(lowest, run.lowest) << (run.extraGravity ? "pressed" : "free");
+        Destroy(ball);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactScene, CollisionsGoToTheBodyObjectWhenTheColliderIsAChild) {
     StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
     GameObject* car = GameObject::Create("Car");
