@@ -211,6 +211,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
     ColliderEntry* entry = collider.entry_;
     if (!entry || entry->removing) return;
     entry->removing = true;
+    WakeTouching(entry->serial);
     // Those touching it hear that it left while both objects still exist.
     if (notify) {
         DeliverExitsFor(entry->serial);
@@ -452,6 +453,7 @@ void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body, bool trigger) {
 
 void PhysicsWorld::Detach(ColliderEntry& e) {
     if (!e.attached) return;
+    WakeTouching(e.serial);
     if (e.body && !e.trigger) {
         std::erase(e.body->solids, &e);
         e.body->rebuild = true;
@@ -649,6 +651,7 @@ void PhysicsWorld::PushTransforms() {
             if (SamePose(pose, e.object->getWorldTransform())) continue;
             e.object->setWorldTransform(pose);
             world_->updateSingleAabb(e.object.get());
+            WakeTouching(e.serial);
             continue;
         }
         if (&e.collider->gameObject() == &e.body->rigidbody->gameObject()) continue;  // its offset is fixed

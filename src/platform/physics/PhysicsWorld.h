@@ -187,6 +187,8 @@ private:
     void DiffPairs();
     void Deliver(const Event& e);
     void DeliverExitsFor(uint32_t serial);
+    // Bodies resting on something that moves or goes away must not sleep on in mid-air.
+    void WakeTouching(uint32_t serial);
     void SendTo(ColliderEntry& self, ColliderEntry& other, EventType type, const Pair& pair, bool selfIsA);
     void SendTriggerTo(ColliderEntry& self, ColliderEntry& other, EventType type);
     static uint32_t NextSerial();

@@ -157,6 +157,14 @@ void PhysicsWorld::Deliver(const Event& e) {
     }
 }
 
+void PhysicsWorld::WakeTouching(uint32_t serial) {
+    for (const Pair& p : pairs_) {
+        if (p.key.a != serial && p.key.b != serial) continue;
+        for (const ColliderEntry* e : {p.a, p.b})
+            if (e->serial != serial && e->body && !e->body->kinematic) e->body->body->activate(true);
+    }
+}
+
 void PhysicsWorld::DeliverExitsFor(uint32_t serial) {
     std::vector<Pair> gone;
     std::erase_if(pairs_, [&](const Pair& p) {

@@ -226,6 +226,21 @@ TEST_F(BodyScene, SleepAndWakeUp) {
     EXPECT_NEAR(rb->position().x, 3 * kStep, 1e-4f);
 }
 
+TEST_F(BodyScene, SleepingBodiesWakeWhenTheirSupportGoes) {
+    GameObject* shelf = StaticBox("Shelf", {0, -0.5f, 0}, {4, 1, 4});
+    GameObject* platform = StaticBox("Platform", {10, -0.5f, 0}, {4, 1, 4});
+    GameObject* onShelf = Ball("OnShelf", {0, 0.5f, 0});
+    GameObject* onPlatform = Ball("OnPlatform", {10, 0.5f, 0});
+    Steps(200);  // long enough to fall asleep
+    ASSERT_TRUE(onShelf->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(onPlatform->GetComponent<Rigidbody>()->IsSleeping());
+    shelf->SetActive(false);
+    platform->transform().SetPosition({10, -5.5f, 0});
+    Steps(20);
+    EXPECT_LT(onShelf->transform().position().y, 0.0f);
+    EXPECT_LT(onPlatform->transform().position().y, 0.0f);
+}
+
 TEST_F(BodyScene, ContinuousDetectionStopsFastBodies) {
     StaticBox("Wall", {10, 0, 0}, {0.2f, 10, 10});
     auto launch = [&](GameObject* go, CollisionDetectionMode mode) {
