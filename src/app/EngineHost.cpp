@@ -3,6 +3,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/time/Time.h"
 
 #include <chrono>
@@ -71,6 +72,8 @@ void EngineHost::AddPlatformSystems() {
     AddSystem<Engine::TweenManager>();
     // Physics, rendering and audio join here, in that order, each with its headless twin when
     // headless() (the null renderer, the null audio device) and the real backend otherwise.
+    // Physics is the same with or without a window.
+    AddSystem<Engine::PhysicsSystem>();
 }
 
 void EngineHost::AdoptSystem(std::unique_ptr<Engine::RuntimeSystem> system) {
