@@ -20,7 +20,9 @@ constexpr float kRoadLength = 3000.0f;
 constexpr float kHalfWidth = 8.0f;
 constexpr float kSegment = 2.0f;
 
-Vector3 RoadCentre(float z) { return {std::sin(z * 0.004f) * 60.0f, std::sin(z * 0.01f) * 6.0f, z}; }
+Vector3 RoadCentre(float z) {
+    return {std::sin(z * 0.004f) * 60.0f, std::sin(z * 0.01f) * 6.0f, z};
+}
 
 MeshData Ribbon() {
     MeshData m;

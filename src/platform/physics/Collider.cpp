@@ -10,7 +10,9 @@ Collider::~Collider() {
     if (world_) world_->RemoveCollider(*this, false);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(gameObject()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(gameObject()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this);

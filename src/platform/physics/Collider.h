@@ -50,7 +50,7 @@ private:
     Kind kind_;
     bool isTrigger_ = false;
     PhysicMaterial material_{};
-    PhysicsWorld* world_ = nullptr;  // observer; the world owns the Bullet objects
+    PhysicsWorld* world_ = nullptr;   // observer; the world owns the Bullet objects
     ColliderEntry* entry_ = nullptr;  // observer into world_
 };
 

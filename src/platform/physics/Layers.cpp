@@ -54,7 +54,8 @@ const std::string& Layers::LayerToName(int layer) {
 void Layers::ResetToBuiltIn() {
     auto& names = Names();
     for (int i = 0; i < Count; ++i)
-        if (i != Default && i != TransparentFX && i != IgnoreRaycast && i != Water && i != UI) names[i].clear();
+        if (i != Default && i != TransparentFX && i != IgnoreRaycast && i != Water && i != UI)
+            names[i].clear();
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
@@ -62,7 +63,8 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
         int layer = Layers::NameToLayer(name);
         if (layer < 0) {
-            Log::Warning("LayerMask::GetMask: no layer is named '" + std::string(name) + "'; define it first");
+            Log::Warning("LayerMask::GetMask: no layer is named '" + std::string(name) +
+                         "'; define it first");
             continue;
         }
         bits |= 1 << layer;

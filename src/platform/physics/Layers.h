@@ -34,7 +34,9 @@ struct LayerMask {
     constexpr LayerMask() = default;
     constexpr LayerMask(int bits) : value(bits) {}
     constexpr operator int() const { return value; }
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0;
+    }
 
     // Unknown names are skipped with a warning, so a typo cannot widen the mask.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);

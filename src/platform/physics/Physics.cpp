@@ -50,10 +50,13 @@ bool PrepareRay(const Vector3& direction, float& maxDistance, Vector3& unit) {
     return true;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
-bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& orientation, const Vector3& direction,
-           RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& orientation,
+           const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+           QueryTriggerInteraction triggers) {
     Vector3 unit;
     if (!PrepareRay(direction, maxDistance, unit)) return false;
     btQuaternion q = PhysicsWorld::ToBt(glm::normalize(orientation));
@@ -73,15 +76,21 @@ bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& 
 
 }  // namespace
 
-Vector3 Physics::gravity() { return State().gravity; }
+Vector3 Physics::gravity() {
+    return State().gravity;
+}
 
 void Physics::SetGravity(const Vector3& g) {
     State().gravity = g;
     for (PhysicsWorld* w : PhysicsWorld::All()) w->bullet().setGravity(PhysicsWorld::ToBt(g));
 }
 
-bool Physics::queriesHitTriggers() { return State().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { State().queriesHitTriggers = hit; }
+bool Physics::queriesHitTriggers() {
+    return State().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    State().queriesHitTriggers = hit;
+}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
@@ -118,7 +127,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     bool found = false;
     ForEachWorld([&](PhysicsWorld& w) {
         RaycastHit h;
-        if (w.Raycast(from, to, maxDistance, MakeFilter(layerMask, triggers), h) && (!found || h.distance < hit.distance)) {
+        if (w.Raycast(from, to, maxDistance, MakeFilter(layerMask, triggers), h) &&
+            (!found || h.distance < hit.distance)) {
             hit = h;
             found = true;
         }
@@ -132,8 +142,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     RaycastNonAlloc(origin, direction, hits, maxDistance, layerMask, triggers);
     return hits;
@@ -146,13 +157,16 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
     if (!PrepareRay(direction, maxDistance, unit)) return 0;
     btVector3 from = PhysicsWorld::ToBt(origin);
     btVector3 to = PhysicsWorld::ToBt(origin + unit * maxDistance);
-    ForEachWorld([&](PhysicsWorld& w) { w.RaycastAll(from, to, maxDistance, MakeFilter(layerMask, triggers), hits); });
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    ForEachWorld(
+        [&](PhysicsWorld& w) { w.RaycastAll(from, to, maxDistance, MakeFilter(layerMask, triggers), hits); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return int(hits.size());
 }
 
-bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                      const Quaternion& orientation, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     btVector3 half = PhysicsWorld::ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f)));
     btBoxShape box(half);
     return Sweep(box, center, orientation, direction, hit, maxDistance, layerMask, triggers);

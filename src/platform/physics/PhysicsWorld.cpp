@@ -46,7 +46,8 @@ bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* other,
     if (triangle->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return false;
     btVector3 before = cp.m_normalWorldOnB;
     btAdjustInternalEdgeContacts(cp, triangle, other, partId1, index1);
-    if (cp.m_normalWorldOnB == before || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    if (cp.m_normalWorldOnB == before || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return false;
     const auto* sphere = static_cast<const btSphereShape*>(other->getCollisionShape());
     btVector3 onSphere = other->getWorldTransform().getOrigin() - cp.m_normalWorldOnB * sphere->getRadius();
     cp.m_positionWorldOnA = onSphere;
@@ -65,9 +66,13 @@ void InstallCallbacks() {
     gContactAddedCallback = &SmoothMeshEdges;
 }
 
-float MaxAbs(const Vector3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxAbs(const Vector3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
-Vector3 AbsVector(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+Vector3 AbsVector(const Vector3& v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
 
 Vector3 BoxHalfExtents(const BoxCollider& box, const Vector3& scale) {
     Vector3 h = Math::Scale(AbsVector(box.size()), AbsVector(scale)) * 0.5f;
@@ -80,9 +85,12 @@ float SphereRadius(const SphereCollider& sphere, const Vector3& scale) {
 
 Vector3 CenterOf(const Collider& c) {
     switch (c.kind()) {
-        case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(c).center();
-        case Collider::Kind::Box: return static_cast<const BoxCollider&>(c).center();
-        case Collider::Kind::Mesh: return Vector3(0.0f);
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider&>(c).center();
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider&>(c).center();
+        case Collider::Kind::Mesh:
+            return Vector3(0.0f);
     }
     return Vector3(0.0f);
 }
@@ -126,12 +134,14 @@ private:
     };
     static Side SideOf(const btCollisionObject* o) {
         switch (ObjectKind(o->getUserIndex())) {
-            case ObjectKind::Body: return {static_cast<const BodyEntry*>(o->getUserPointer()), false};
+            case ObjectKind::Body:
+                return {static_cast<const BodyEntry*>(o->getUserPointer()), false};
             case ObjectKind::Collider: {
                 auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
                 return {e->body, e->trigger};
             }
-            case ObjectKind::None: break;
+            case ObjectKind::None:
+                break;
         }
         return {};
     }
@@ -186,9 +196,13 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : strayColliders) Of(c->gameObject()).AddCollider(*c);
 }
 
-const std::vector<PhysicsWorld*>& PhysicsWorld::All() { return Worlds(); }
+const std::vector<PhysicsWorld*>& PhysicsWorld::All() {
+    return Worlds();
+}
 
-PhysicsWorld& PhysicsWorld::Of(GameObject& object) { return object.scene()->Extension<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(GameObject& object) {
+    return object.scene()->Extension<PhysicsWorld>();
+}
 
 uint32_t PhysicsWorld::NextSerial() {
     static uint32_t next = 0;
@@ -216,7 +230,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
     if (notify) {
         DeliverExitsFor(entry->serial);
     } else {
-        std::erase_if(pairs_, [&](const Pair& p) { return p.key.a == entry->serial || p.key.b == entry->serial; });
+        std::erase_if(pairs_,
+                      [&](const Pair& p) { return p.key.a == entry->serial || p.key.b == entry->serial; });
     }
     Detach(*entry);
     collider.world_ = nullptr;
@@ -399,7 +414,8 @@ bool PhysicsWorld::ResizeShape(ColliderEntry& e) {
     e.builtScale = scale;
     e.shapeDirty = false;
     if (c.kind() == Collider::Kind::Sphere) {
-        static_cast<btSphereShape&>(*e.shape).setUnscaledRadius(SphereRadius(static_cast<SphereCollider&>(c), scale));
+        static_cast<btSphereShape&>(*e.shape).setUnscaledRadius(
+            SphereRadius(static_cast<SphereCollider&>(c), scale));
     } else if (c.kind() == Collider::Kind::Box) {
         auto& box = static_cast<btBoxShape&>(*e.shape);
         btVector3 half = ToBt(BoxHalfExtents(static_cast<BoxCollider&>(c), scale));
@@ -414,7 +430,8 @@ bool PhysicsWorld::ResizeShape(ColliderEntry& e) {
     } else if (e.object) {
         e.object->setFriction(c.material().friction);
         e.object->setRestitution(c.material().bounciness);
-        e.object->setWorldTransform(e.body ? e.body->body->getWorldTransform() * e.local : ColliderWorldPose(e));
+        e.object->setWorldTransform(e.body ? e.body->body->getWorldTransform() * e.local
+                                           : ColliderWorldPose(e));
         world_->updateSingleAabb(e.object.get());
     }
     return true;
@@ -502,7 +519,8 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
         b.inWorld = false;
     }
     btCompoundShape& compound = *b.compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     for (size_t i = 0; i < b.solids.size(); ++i) {
         ColliderEntry& e = *b.solids[i];
         e.local = ColliderLocalPose(e, b);
@@ -526,7 +544,8 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
     btRigidBody& body = *b.body;
     const float dt = std::max(Time::fixedDeltaTime(), 1e-4f);
 
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic_) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0, btVector3(0, 0, 0));
@@ -560,7 +579,8 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
             inertia += local + m * btVector3(d2 - d.x() * d.x(), d2 - d.y() * d.y(), d2 - d.z() * d.z());
         }
         body.setMassProps(rb.mass_, inertia);
-        if (body.getActivationState() == DISABLE_DEACTIVATION || body.getActivationState() == DISABLE_SIMULATION)
+        if (body.getActivationState() == DISABLE_DEACTIVATION ||
+            body.getActivationState() == DISABLE_SIMULATION)
             body.forceActivationState(ACTIVE_TAG);
         if (rb.sleeping_) {
             body.setActivationState(ISLAND_SLEEPING);
@@ -587,10 +607,14 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
         body.setGravity(btVector3(0, 0, 0));
     }
 
-    auto free = [&](RigidbodyConstraints flag) { return HasFlag(rb.constraints_, flag) ? btScalar(0) : btScalar(1); };
-    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+    auto free = [&](RigidbodyConstraints flag) {
+        return HasFlag(rb.constraints_, flag) ? btScalar(0) : btScalar(1);
+    };
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                   free(RigidbodyConstraints::FreezePositionY),
                                    free(RigidbodyConstraints::FreezePositionZ)));
-    body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+    body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                    free(RigidbodyConstraints::FreezeRotationY),
                                     free(RigidbodyConstraints::FreezeRotationZ)));
 
     float smallest = 0.0f;
@@ -612,7 +636,8 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
         body.setCcdSweptSphereRadius(0);
     }
 
-    const PhysicMaterial material = b.solids.empty() ? PhysicMaterial{} : b.solids.front()->collider->material();
+    const PhysicMaterial material =
+        b.solids.empty() ? PhysicMaterial{} : b.solids.front()->collider->material();
     body.setFriction(material.friction);
     body.setRestitution(material.bounciness);
     body.setSleepingThresholds(kLinearSleepThreshold, kAngularSleepThreshold);
@@ -767,13 +792,15 @@ void PhysicsWorld::Step(float dt) {
             btVector3 angularFactor = body.getAngularFactor();
             bool pushed = rb.pendingForce_ != Vector3(0.0f) || rb.pendingTorque_ != Vector3(0.0f) ||
                           rb.pendingVelocityChange_ != Vector3(0.0f) ||
-                          rb.pendingAngularVelocityChange_ != Vector3(0.0f) || rb.pendingAngularImpulse_ != Vector3(0.0f);
+                          rb.pendingAngularVelocityChange_ != Vector3(0.0f) ||
+                          rb.pendingAngularImpulse_ != Vector3(0.0f);
             if (pushed) body.activate(true);
             body.applyCentralForce(ToBt(rb.pendingForce_));
             body.applyTorque(ToBt(rb.pendingTorque_));
             btVector3 w = body.getAngularVelocity() + ToBt(rb.pendingAngularVelocityChange_) +
                           body.getInvInertiaTensorWorld() * ToBt(rb.pendingAngularImpulse_);
-            body.setLinearVelocity((body.getLinearVelocity() + ToBt(rb.pendingVelocityChange_)) * linearFactor);
+            body.setLinearVelocity((body.getLinearVelocity() + ToBt(rb.pendingVelocityChange_)) *
+                                   linearFactor);
             body.setAngularVelocity(w * angularFactor);
             rb.pendingForce_ = rb.pendingTorque_ = rb.pendingVelocityChange_ = Vector3(0.0f);
             rb.pendingAngularVelocityChange_ = rb.pendingAngularImpulse_ = Vector3(0.0f);
@@ -798,7 +825,8 @@ struct FastMotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
     btOverlappingPairCache* pairs;
     btVector3 motion;
 
-    FastMotionSweep(btCollisionObject* body, const btVector3& from, const btVector3& to, btOverlappingPairCache* cache)
+    FastMotionSweep(btCollisionObject* body, const btVector3& from, const btVector3& to,
+                    btOverlappingPairCache* cache)
         : ClosestConvexResultCallback(from, to), me(body), pairs(cache), motion(to - from) {
         m_collisionFilterGroup = body->getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = body->getBroadphaseHandle()->m_collisionFilterMask;
@@ -810,8 +838,9 @@ struct FastMotionSweep final : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitCollisionObject == me || !r.m_hitCollisionObject->hasContactResponse()) return 1;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion) >= 0) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -824,7 +853,8 @@ void PhysicsWorld::ClampFastMotion(BodyEntry& b) {
     // swept sphere along the step's motion and stop it at the first surface, which the next step
     // then resolves as an ordinary contact.
     btRigidBody& body = *b.body;
-    if (b.direct || b.kinematic || !b.inWorld || body.getCcdMotionThreshold() <= 0 || !body.isActive()) return;
+    if (b.direct || b.kinematic || !b.inWorld || body.getCcdMotionThreshold() <= 0 || !body.isActive())
+        return;
     btVector3 from = b.originBeforeStep;
     btVector3 to = body.getWorldTransform().getOrigin();
     if ((to - from).length2() <= body.getCcdSquareMotionThreshold()) return;

@@ -34,9 +34,9 @@ struct ColliderEntry {
     Vector3 builtScale{1.0f};
     bool shapeDirty = true;
 
-    BodyEntry* body = nullptr;  // the body it moves with
-    int childIndex = -1;        // slot in the body's compound when solid
-    std::unique_ptr<btCollisionObject> object;  // own object: a static solid or any trigger
+    BodyEntry* body = nullptr;                       // the body it moves with
+    int childIndex = -1;                             // slot in the body's compound when solid
+    std::unique_ptr<btCollisionObject> object;       // own object: a static solid or any trigger
     btTransform local = btTransform::getIdentity();  // placement in the body's frame
     uint64_t transformVersion = 0;
     int layer = 0;
@@ -154,7 +154,7 @@ private:
         uint32_t firstContact = 0, contactCount = 0;
         btVector3 impulseOnA{0, 0, 0};
         btVector3 relativeVelocity{0, 0, 0};  // b's minus a's
-        bool announced = false;  // Enter went out, so an Exit is owed
+        bool announced = false;               // Enter went out, so an Exit is owed
     };
     enum class EventType { Enter, Stay, Exit };
     struct Event {

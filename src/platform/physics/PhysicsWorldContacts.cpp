@@ -28,14 +28,17 @@ void ForEachReceiver(GameObject& object, Hook hook) {
 ColliderEntry* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;
     switch (ObjectKind(object->getUserIndex())) {
-        case ObjectKind::Collider: return static_cast<ColliderEntry*>(object->getUserPointer());
+        case ObjectKind::Collider:
+            return static_cast<ColliderEntry*>(object->getUserPointer());
         case ObjectKind::Body: {
             auto* body = static_cast<BodyEntry*>(object->getUserPointer());
-            if (childIndex >= 0 && size_t(childIndex) < body->solids.size()) return body->solids[size_t(childIndex)];
+            if (childIndex >= 0 && size_t(childIndex) < body->solids.size())
+                return body->solids[size_t(childIndex)];
             if (body->solids.size() == 1) return body->solids.front();
             return nullptr;
         }
-        case ObjectKind::None: break;
+        case ObjectKind::None:
+            break;
     }
     return nullptr;
 }
@@ -52,8 +55,8 @@ void PhysicsWorld::CollectContacts() {
             ColliderEntry* b = Resolve(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b || a->removing || b->removing) continue;
             if (a->body && a->body == b->body) continue;
-            Contact c{pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB, float(pt.getDistance()),
-                      float(pt.getAppliedImpulse())};
+            Contact c{pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB,
+                      float(pt.getDistance()), float(pt.getAppliedImpulse())};
             if (a->serial > b->serial) {
                 std::swap(a, b);
                 std::swap(c.onA, c.onB);
@@ -67,7 +70,8 @@ void PhysicsWorld::CollectContacts() {
         }
     }
     // Manifold order is itself deterministic; the stable sort keeps it within a pair.
-    std::stable_sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) { return x.key < y.key; });
+    std::stable_sort(raw_.begin(), raw_.end(),
+                     [](const RawContact& x, const RawContact& y) { return x.key < y.key; });
 
     fresh_.clear();
     freshContacts_.clear();
@@ -189,12 +193,14 @@ void PhysicsWorld::DeliverExitsFor(uint32_t serial) {
     }
 }
 
-void PhysicsWorld::SendTo(ColliderEntry& self, ColliderEntry& other, EventType type, const Pair& pair, bool selfIsA) {
+void PhysicsWorld::SendTo(ColliderEntry& self, ColliderEntry& other, EventType type, const Pair& pair,
+                          bool selfIsA) {
     Collision collision;
     collision.collider = other.collider;
     collision.rigidbody = other.body ? other.body->rigidbody : nullptr;
     collision.gameObject = &other.collider->gameObject();
-    collision.transform = collision.rigidbody ? &collision.rigidbody->transform() : &other.collider->transform();
+    collision.transform =
+        collision.rigidbody ? &collision.rigidbody->transform() : &other.collider->transform();
     btVector3 impulse = selfIsA ? pair.impulseOnA : -pair.impulseOnA;
     btVector3 relative = selfIsA ? pair.relativeVelocity : -pair.relativeVelocity;
     collision.impulse = ToVector(impulse);
@@ -216,9 +222,15 @@ void PhysicsWorld::SendTo(ColliderEntry& self, ColliderEntry& other, EventType t
     }
     auto call = [&](Component& c) {
         switch (type) {
-            case EventType::Enter: c.OnCollisionEnter(collision); break;
-            case EventType::Stay: c.OnCollisionStay(collision); break;
-            case EventType::Exit: c.OnCollisionExit(collision); break;
+            case EventType::Enter:
+                c.OnCollisionEnter(collision);
+                break;
+            case EventType::Stay:
+                c.OnCollisionStay(collision);
+                break;
+            case EventType::Exit:
+                c.OnCollisionExit(collision);
+                break;
         }
     };
     GameObject& own = self.collider->gameObject();

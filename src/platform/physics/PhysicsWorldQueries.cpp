@@ -14,7 +14,8 @@ namespace {
 bool ProxyPasses(const btBroadphaseProxy* proxy, const PhysicsWorld::QueryFilter& filter) {
     if (!(proxy->m_collisionFilterGroup & filter.layerMask)) return false;
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!filter.hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    if (!filter.hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+        return false;
     return true;
 }
 
@@ -52,8 +53,9 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         entry = e;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         triangle = TriangleIndexOf(e, r.m_localShapeInfo);
         return r.m_hitFraction;
     }
@@ -80,8 +82,9 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         ColliderEntry* e = world.Resolve(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
         if (!EntryPasses(e, filter)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({e, r.m_hitFraction, n, TriangleIndexOf(e, r.m_localShapeInfo)});
         return m_closestHitFraction;  // keep the whole ray
     }
@@ -107,8 +110,9 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
         if (!EntryPasses(e, filter) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         entry = e;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point = r.m_hitPointLocal;
         triangle = TriangleIndexOf(e, r.m_localShapeInfo);
         return r.m_hitFraction;
@@ -136,7 +140,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
             child = index0;
         }
         ColliderEntry* e = world.Resolve(other->getCollisionObject(), child);
-        if (EntryPasses(e, filter) && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+        if (EntryPasses(e, filter) && std::find(found.begin(), found.end(), e) == found.end())
+            found.push_back(e);
         return 0;
     }
 };
@@ -156,8 +161,8 @@ void PhysicsWorld::FillHit(ColliderEntry& e, const btVector3& point, const btVec
     hit.triangleIndex = triangleIndex;
 }
 
-bool PhysicsWorld::Raycast(const btVector3& from, const btVector3& to, float length, const QueryFilter& filter,
-                           RaycastHit& hit) {
+bool PhysicsWorld::Raycast(const btVector3& from, const btVector3& to, float length,
+                           const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
     ClosestRay cb(*this, filter);
     world_->rayTest(from, to, cb);
@@ -167,8 +172,8 @@ bool PhysicsWorld::Raycast(const btVector3& from, const btVector3& to, float len
     return true;
 }
 
-void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float length, const QueryFilter& filter,
-                              std::vector<RaycastHit>& hits) {
+void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float length,
+                              const QueryFilter& filter, std::vector<RaycastHit>& hits) {
     Refresh();
     AllRays cb(*this, filter);
     world_->rayTest(from, to, cb);
@@ -179,8 +184,8 @@ void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float 
     }
 }
 
-bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to, float length,
-                              const QueryFilter& filter, RaycastHit& hit) {
+bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                              float length, const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
     ClosestSweep cb(*this, filter);
     world_->convexSweepTest(&shape, from, to, cb);
@@ -198,7 +203,8 @@ void PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, con
     probe.setUserIndex(int(ObjectKind::None));
     OverlapCollector cb(*this, filter);
     world_->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
     for (ColliderEntry* e : cb.found) out.push_back(e->collider);
 }
 

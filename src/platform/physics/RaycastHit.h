@@ -10,8 +10,8 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Vector3 point{0.0f};   // world point where the ray or swept shape touches the collider
-    Vector3 normal{0.0f};  // surface normal there, facing the caster
+    Vector3 point{0.0f};    // world point where the ray or swept shape touches the collider
+    Vector3 normal{0.0f};   // surface normal there, facing the caster
     float distance = 0.0f;  // along the direction from the origin
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the collider's body, or null for a static collider

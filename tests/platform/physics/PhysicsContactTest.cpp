@@ -88,7 +88,8 @@ TEST_F(ContactScene, BallRollsOverTriangleEdgesWithoutBeingKickedUp) {
         float lowest;
     };
     for (Run run : {Run{false, 0.49f}, Run{true, 0.42f}}) {
-        GameObject* ball = Ball(run.extraGravity ? "Pressed" : "Free", {run.extraGravity ? 4.0f : -4.0f, 0.5f, 2});
+        GameObject* ball =
+            Ball(run.extraGravity ? "Pressed" : "Free", {run.extraGravity ? 4.0f : -4.0f, 0.5f, 2});
         auto* rb = ball->GetComponent<Rigidbody>();
         Steps(5);
         float highest = 0.0f, lowest = 1.0f;
@@ -140,8 +141,10 @@ TEST_F(ContactScene, TriggerEntersAndExitsOncePerCrossing) {
             Steps(1);
         }
     }
-    EXPECT_EQ(gateLog->events, (std::vector<std::string>{"tenter:Car", "texit:Car", "tenter:Car", "texit:Car"}));
-    EXPECT_EQ(carLog->events, (std::vector<std::string>{"tenter:Gate", "texit:Gate", "tenter:Gate", "texit:Gate"}));
+    EXPECT_EQ(gateLog->events,
+              (std::vector<std::string>{"tenter:Car", "texit:Car", "tenter:Car", "texit:Car"}));
+    EXPECT_EQ(carLog->events,
+              (std::vector<std::string>{"tenter:Gate", "texit:Gate", "tenter:Gate", "texit:Gate"}));
     EXPECT_NEAR(car->transform().position().x, -5.0f, 1e-4f) << "MovePosition moved the kinematic body";
 }
 
@@ -305,7 +308,9 @@ TEST_F(ContactScene, ContactOrderIsStableAcrossPairs) {
     class Relay final : public Component {
     public:
         std::vector<std::string>* out = nullptr;
-        void OnCollisionEnter(const Collision& c) override { out->push_back(gameObject().name() + ">" + c.gameObject->name()); }
+        void OnCollisionEnter(const Collision& c) override {
+            out->push_back(gameObject().name() + ">" + c.gameObject->name());
+        }
     };
     for (int i = 0; i < 4; ++i) {
         GameObject* b = Ball("B" + std::to_string(i), {float(i) * 2 - 3, 0.5f, 0});

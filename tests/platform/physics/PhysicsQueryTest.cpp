@@ -106,11 +106,11 @@ TEST_F(QueryScene, QueriesTellThePartsOfABodyApart) {
     EXPECT_EQ(hit.transform, &car->transform());
     ASSERT_TRUE(Physics::Raycast({30, 10, 0}, {0, -1, 0}, hit, 20.0f, LayerMask::GetMask({"Obstacle"})));
     EXPECT_EQ(hit.collider->gameObject().name(), "Cab");
-    ASSERT_TRUE(Physics::BoxCast({20, 0, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
-                                 LayerMask::GetMask({"Player"})));
+    ASSERT_TRUE(Physics::BoxCast({20, 0, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
+                                 20.0f, LayerMask::GetMask({"Player"})));
     EXPECT_EQ(hit.collider->gameObject().name(), "Wheel");
-    EXPECT_FALSE(Physics::BoxCast({20, 0, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
-                                  LayerMask::GetMask({"Obstacle"})));
+    EXPECT_FALSE(Physics::BoxCast({20, 0, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
+                                  20.0f, LayerMask::GetMask({"Obstacle"})));
     std::vector<Collider*> near = Physics::OverlapSphere({30, 2, 0}, 0.3f, Physics::AllLayers);
     ASSERT_EQ(near.size(), 1u);
     EXPECT_EQ(near[0]->gameObject().name(), "Cab");
@@ -151,14 +151,14 @@ TEST_F(QueryScene, BoxCastHonoursLayerMasks) {
 TEST_F(QueryScene, BoxCastIgnoresWhatItStartsInsideAndTurnsWithOrientation) {
     RaycastHit hit;
     // Starting inside the crate: the crate is not reported, the road below is.
-    EXPECT_FALSE(Physics::BoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
-                                  LayerMask::GetMask({"Obstacle"})));
+    EXPECT_FALSE(Physics::BoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
+                                  20.0f, LayerMask::GetMask({"Obstacle"})));
     // A long thin box turned upright reaches the crate from above the zone; lying flat it does not.
     Quaternion upright = Math::Euler(0, 0, 90);
     EXPECT_TRUE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, upright, 20.0f,
                                  LayerMask::GetMask({"Obstacle"})));
-    EXPECT_FALSE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0), 20.0f,
-                                  LayerMask::GetMask({"Obstacle"})));
+    EXPECT_FALSE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
+                                  20.0f, LayerMask::GetMask({"Obstacle"})));
 }
 
 TEST_F(QueryScene, QueriesSeeCollidersCreatedAndMovedSinceTheLastStep) {
@@ -211,12 +211,8 @@ TEST_F(PhysicsScene, ClosestPointOnBoxAndSphere) {
     };
     const Case cases[] = {
         {box, {10, 0, 0}, {10, 0, 0}},  // inside: itself
-        {box, {10, 0, -10}, {10, 0, -2}},
-        {box, {15, 0, 0}, {11, 0, 0}},
-        {box, {15, 5, 5}, {11, 1, 2}},
-        {sphere, {0, 1.5f, 0}, {0, 1.5f, 0}},
-        {sphere, {0, 5, 0}, {0, 2, 0}},
-        {sphere, {3, 1, 0}, {1, 1, 0}},
+        {box, {10, 0, -10}, {10, 0, -2}},     {box, {15, 0, 0}, {11, 0, 0}},  {box, {15, 5, 5}, {11, 1, 2}},
+        {sphere, {0, 1.5f, 0}, {0, 1.5f, 0}}, {sphere, {0, 5, 0}, {0, 2, 0}}, {sphere, {3, 1, 0}, {1, 1, 0}},
     };
     for (const Case& c : cases) {
         Vector3 p = c.collider->ClosestPoint(c.query);

@@ -72,7 +72,8 @@ protected:
         for (int i = 0; i < n; ++i) runtime->StepFrame(kStep);
     }
 
-    GameObject* StaticBox(const std::string& name, const Vector3& position, const Vector3& size, int layer = 0) {
+    GameObject* StaticBox(const std::string& name, const Vector3& position, const Vector3& size,
+                          int layer = 0) {
         GameObject* go = GameObject::Create(name);
         go->SetLayer(layer);
         go->transform().SetPosition(position);
@@ -92,7 +93,10 @@ protected:
     // A flat square of two triangles at height y, facing up.
     static MeshData Plane(float halfSize, float y) {
         MeshData m;
-        m.positions = {{-halfSize, y, -halfSize}, {-halfSize, y, halfSize}, {halfSize, y, halfSize}, {halfSize, y, -halfSize}};
+        m.positions = {{-halfSize, y, -halfSize},
+                       {-halfSize, y, halfSize},
+                       {halfSize, y, halfSize},
+                       {halfSize, y, -halfSize}};
         m.submeshes = {{0, 1, 2, 0, 2, 3}};
         return m;
     }
