@@ -691,23 +691,16 @@ void PhysicsWorld::PushTransforms() {
             if (e.body->inWorld) world_->updateSingleAabb(e.body->body.get());
         }
     }
-    // Bodies whose transform game code moved: a teleport for dynamic bodies, a move for kinematic
-    // ones (Bullet derives their velocity from it, so they push what they meet).
+    // Bodies whose transform game code moved are teleported, kinematic ones too: a car snapped to
+    // a checkpoint 100 m away must not hit whatever waits there at 5000 m/s. Kinematic bodies
+    // that should push what they meet move with MovePosition/MoveRotation.
     for (auto& up : bodies_) {
         BodyEntry& b = *up;
         Transform& t = b.rigidbody->transform();
         if (t.version() != b.transformVersion) {
             b.transformVersion = t.version();
             btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
-            if (!SamePose(pose, b.body->getWorldTransform())) {
-                if (b.kinematic) {
-                    b.body->setWorldTransform(pose);
-                    b.previous = b.current = pose;
-                    if (b.inWorld) world_->updateSingleAabb(b.body.get());
-                } else {
-                    TeleportBody(b, pose);
-                }
-            }
+            if (!SamePose(pose, b.body->getWorldTransform())) TeleportBody(b, pose);
         }
         MoveFollowers(b);
     }

@@ -32,8 +32,9 @@ public:
     Vector3 angularVelocity() const;
     void SetAngularVelocity(const Vector3& w);
 
-    // A kinematic body is moved only by its transform, SetPosition or MovePosition; it pushes
-    // dynamic bodies and is not pushed. Switching keeps the body where it is and zeroes its
+    // A kinematic body is moved only by game code and is not pushed. MovePosition/MoveRotation
+    // move it through the next step, so it pushes dynamic bodies with its speed; placing its
+    // transform or SetPosition teleports it. Switching keeps the body where it is and zeroes its
     // velocity.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool kinematic);
@@ -58,7 +59,8 @@ public:
     // The body's own placement (the last step's, not the interpolated transform).
     Vector3 position() const;
     Quaternion rotation() const;
-    // Teleports now; the transform follows at once.
+    // Teleports now; the transform follows at once. Setting the transform has the same effect at
+    // the next step or query.
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     // Moves there during the next step: a kinematic body sweeps there (and pushes what it meets),

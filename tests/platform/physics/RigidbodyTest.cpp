@@ -107,6 +107,19 @@ TEST_F(BodyScene, KinematicSwitchKeepsTheBodyWhereItIs) {
     EXPECT_NEAR(rb->position().x, 5.0f, 1e-5f);
 }
 
+TEST_F(BodyScene, PlacingAKinematicBodyTeleportsWithoutLaunchingWhatIsThere) {
+    StaticBox("Ground", {0, -0.5f, 0}, {400, 1, 10});
+    GameObject* waiting = Ball("Waiting", {150, 0.5f, 0});
+    GameObject* car = Ball("Car", {0, 0.5f, 0});
+    auto* rb = car->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Steps(5);
+    car->transform().SetPosition({150.6f, 0.5f, 0});  // overlapping the waiting ball
+    Steps(5);
+    EXPECT_LT(Math::Magnitude(waiting->GetComponent<Rigidbody>()->velocity()), 20.0f);
+    EXPECT_NEAR(rb->position().x, 150.6f, 1e-4f);
+}
+
 TEST_F(BodyScene, KinematicBodyPushesDynamicOnes) {
     GameObject* pusher = StaticBox("Pusher", {-2, 0.5f, 0}, {1, 1, 1});
     auto* rb = pusher->AddComponent<Rigidbody>();
