@@ -114,10 +114,10 @@ TEST_F(BodyScene, PlacingAKinematicBodyTeleportsWithoutLaunchingWhatIsThere) {
     auto* rb = car->GetComponent<Rigidbody>();
     rb->SetIsKinematic(true);
     Steps(5);
-    car->transform().SetPosition({150.6f, 0.5f, 0});  // overlapping the waiting ball
+    car->transform().SetPosition({149.4f, 0.5f, 0});  // overlapping the waiting ball, arriving at it
     Steps(5);
     EXPECT_LT(Math::Magnitude(waiting->GetComponent<Rigidbody>()->velocity()), 20.0f);
-    EXPECT_NEAR(rb->position().x, 150.6f, 1e-4f);
+    EXPECT_NEAR(rb->position().x, 149.4f, 1e-4f);
 }
 
 TEST_F(BodyScene, KinematicBodyPushesDynamicOnes) {
