@@ -95,9 +95,11 @@ Vector3 CenterOf(const Collider& c) {
     return Vector3(0.0f);
 }
 
+// Equal up to the rounding of composing transforms in floats (0.01 mm, about 0.1 degree), so
+// writing a body's transform back never looks like game code moving its parts.
 bool SamePose(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
-           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1 - 1e-6f;
 }
 
 template <class T>
@@ -433,6 +435,10 @@ bool PhysicsWorld::ResizeShape(ColliderEntry& e) {
         e.object->setWorldTransform(e.body ? e.body->body->getWorldTransform() * e.local
                                            : ColliderWorldPose(e));
         world_->updateSingleAabb(e.object.get());
+        // Cached contact points remember the old surface; without this a shrunk trigger would
+        // keep touching what it no longer reaches.
+        if (btBroadphaseProxy* proxy = e.object->getBroadphaseHandle())
+            world_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
     }
     return true;
 }

@@ -186,6 +186,28 @@ TEST_F(ContactScene, IsTriggerSwitchedAtRunTime) {
     EXPECT_NEAR(second->transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(ContactScene, TriggerGrownAtRunTimeReachesARestingBody) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* prop = StaticBox("Prop", {0, 0.5f, 0}, {1, 1, 1});
+    auto* volume = prop->GetComponent<BoxCollider>();
+    volume->SetIsTrigger(true);
+    auto* log = prop->AddComponent<ContactLog>();
+    Ball("Car", {4, 0.5f, 0});
+    Steps(5);
+    ASSERT_TRUE(log->events.empty());
+    float width = 1.0f;
+    for (int i = 0; i < 40 && log->events.empty(); ++i) {
+        width += 0.25f;
+        volume->SetSize({width, 1, 1});
+        Steps(1);
+    }
+    ASSERT_EQ(log->events, (std::vector<std::string>{"tenter:Car"}));
+    EXPECT_NEAR(width, 7.0f, 0.3f) << "half of it reaches the ball's near side at x = 3.5";
+    volume->SetSize({1, 1, 1});
+    Steps(1);
+    EXPECT_EQ(log->Count("texit:Car"), 1);
+}
+
 TEST_F(ContactScene, HullTurnedTriggerLetsCarsPassWhileTheSphereStillRolls) {
     Layers::Define(8, "Car");
     StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
