@@ -334,8 +334,9 @@ TEST_F(ContactScene, ContactOrderIsStableAcrossPairs) {
             out->push_back(gameObject().name() + ">" + c.gameObject->name());
         }
     };
+    const char* names[] = {"B0", "B1", "B2", "B3"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* b = Ball("B" + std::to_string(i), {float(i) * 2 - 3, 0.5f, 0});
+        GameObject* b = Ball(names[i], {float(i) * 2 - 3, 0.5f, 0});
         b->AddComponent<Relay>()->out = &order;
     }
     Steps(5);
