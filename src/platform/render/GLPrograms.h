@@ -1,0 +1,56 @@
+#pragma once
+// The GL programs of the built-in shaders and their uniform locations, compiled once per
+// context. Internal to the render service (RenderSystem owns one).
+
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+
+struct LitProgram {
+    uint32_t program = 0;
+    int model, normalMatrix, viewProj, shadowMatrix;
+    int baseColor, mainTex, metallic, smoothness, emission, lit;
+    int sunDir, sunColor, ambientSky, ambientGround;
+    int skyTop, skyHorizon, skyBottom, reflection;
+    int cameraPos, fogColor, fogParams;
+    int shadowMap, shadowOn, shadowStrength, shadowTexel;
+};
+
+struct ParticleProgram {
+    uint32_t program = 0;
+    int viewProj, mainTex, tint;
+};
+
+struct SkyProgram {
+    uint32_t program = 0;
+    int invViewProj, skyTop, skyHorizon, skyBottom, sunDir, sunColor, sunDisc;
+};
+
+struct DepthProgram {
+    uint32_t program = 0;
+    int mvp;
+};
+
+struct PostProgram {
+    uint32_t program = 0;
+    int scene, depth, invViewProj, prevViewProj, blurAmount, blurSamples;
+    int vignetteIntensity, vignetteSmoothness, vignetteColor, texel;
+};
+
+struct GLPrograms {
+    LitProgram lit;
+    ParticleProgram particle;
+    SkyProgram sky;
+    DepthProgram depth;
+    PostProgram post;
+
+    // False (and a log line with the compiler's message) if any program fails.
+    bool Build();
+    void Release();
+};
+
+// "#version 330 core" on desktop GL, "#version 300 es" on GLES; the bodies are shared.
+std::string ShaderPrefix();
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+// What the active renderer learnt about the graphics device; Device reads it for the quality
+// choice. Shader level follows GL feature tiers: 35 for GL 3.3 / GLES 3.0, 40 for GL 4.0-4.2,
+// 45 for GL 4.3-4.4 / GLES 3.1, 50 for GL 4.5+ / GLES 3.2.
+
+#include <string>
+
+namespace Engine {
+
+struct GraphicsDeviceInfo {
+    int memoryMB = 0;        // from GL_NVX_gpu_memory_info / GL_ATI_meminfo, else an estimate
+    bool memoryEstimated = true;
+    int shaderLevel = 0;
+    std::string deviceName;  // GL_RENDERER
+    std::string version;     // GL_VERSION
+
+    static GraphicsDeviceInfo& Current();
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshRenderers = 0;  // visible after layer and frustum culling
+    int particles = 0;
+    int trails = 0;
+    int renderWidth = 0;  // the scaled 3D buffer
+    int renderHeight = 0;
+    bool shadows = false;
+    bool motionBlur = false;
+};
+
+}  // namespace Engine

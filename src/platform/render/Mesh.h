@@ -1,0 +1,52 @@
+#pragma once
+// Geometry the renderer draws: a copy of MeshData plus its GPU buffers, uploaded on first draw
+// and again after SetData. One submesh per material slot.
+
+#include "platform/geometry/MeshData.h"
+
+#include <memory>
+
+namespace Engine {
+
+class Mesh {
+public:
+    explicit Mesh(MeshData data);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    static std::shared_ptr<Mesh> Create(MeshData data) { return std::make_shared<Mesh>(std::move(data)); }
+
+    const std::string& name() const { return data_.name; }
+    const MeshData& data() const { return data_; }
+    void SetData(MeshData data);
+    size_t subMeshCount() const { return data_.submeshes.size(); }
+    size_t triangleCount() const { return data_.triangleCount(); }
+    // Local-space bounds.
+    const Vector3& boundsMin() const { return min_; }
+    const Vector3& boundsMax() const { return max_; }
+
+    // Renderer side: binds the vertex array (uploading first if needed) and draws one submesh.
+    // False when there is nothing to draw.
+    bool Bind();
+    void DrawSubmesh(size_t index) const;
+
+private:
+    void Upload();
+    void Release();
+
+    MeshData data_;
+    Vector3 min_{0.0f}, max_{0.0f};
+    struct Range {
+        size_t first = 0;
+        size_t count = 0;
+    };
+    std::vector<Range> ranges_;
+    uint32_t vao_ = 0, vbo_ = 0, ebo_ = 0;
+    uint64_t glGeneration_ = 0;
+    bool dirty_ = true;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace Engine

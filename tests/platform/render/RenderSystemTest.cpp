@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestScene.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/ScalableBufferManager.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace Engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+    int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 270;
+
+    void SetUp() override {
+        context_ = OffscreenContext::Create(kWidth, kHeight);
+        if (!context_) GTEST_SKIP() << "no offscreen GL context on this machine";
+        renderer_ = std::make_unique<RenderSystem>(*context_);
+        ASSERT_TRUE(renderer_->ready());
+        runtime_ = std::make_unique<Runtime>(clock_);
+        runtime_->AddSystem(renderer_.get());
+        QualitySettings::SetQualityLevel(2);
+        ScalableBufferManager::ResizeBuffers(1.0f, 1.0f);
+    }
+    void TearDown() override {
+        runtime_.reset();  // objects go while the renderer and context still exist
+        renderer_.reset();
+        context_.reset();
+        QualitySettings::SetQualityLevel(1);
+    }
+
+    void Frame() {
+        runtime_->StepFrame(1.0 / 60.0);
+        ASSERT_TRUE(Screenshot::Capture(frame_, width_, height_));
+    }
+    // Pixel at fractions of the frame, y from the top.
+    Pixel At(float fx, float fy) const {
+        int x = std::clamp(int(fx * float(width_)), 0, width_ - 1);
+        int y = std::clamp(int(fy * float(height_)), 0, height_ - 1);
+        const uint8_t* p = &frame_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Where a world point lands in the last frame, as fractions with y from the top.
+    Pixel AtWorld(const Camera& cam, const Vector3& world) const {
+        Vector3 v = cam.WorldToViewportPoint(world);
+        return At(v.x, 1.0f - v.y);
+    }
+
+    std::unique_ptr<OffscreenContext> context_;
+    std::unique_ptr<RenderSystem> renderer_;
+    VirtualClock clock_;
+    std::unique_ptr<Runtime> runtime_;
+    std::vector<uint8_t> frame_;
+    int width_ = 0, height_ = 0;
+};
+
+TEST_F(RenderSystemTest, LitSceneHasSkyGroundAndCars) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+    volume->profile->Add<Vignette>().intensity = 0.25f;
+    Frame();
+    ASSERT_TRUE(Screenshot::SavePNG("/tmp/render_lit_scene.png"));
+    EXPECT_EQ(width_, kWidth);
+    EXPECT_EQ(height_, kHeight);
+
+    EXPECT_GT(RenderTest::DistinctColors(frame_), 60u) << "the frame is flat";
+    Pixel sky = At(0.5f, 0.04f);
+    EXPECT_GT(sky.b, sky.r + 30) << "the top of the frame should be blue sky";
+    Pixel grass = At(0.04f, 0.92f);
+    EXPECT_GT(grass.g, grass.b + 20) << "the lower left should be grass";
+    // The red shared paint shows on the car body nearest the camera.
+    Pixel car = AtWorld(*scene.camera, scene.carA->transform().position() + Vector3(0, 0.7f, -2.0f));
+    EXPECT_GT(car.r, car.g + 60);
+    EXPECT_GT(renderer_->stats().drawCalls, 10);
+    EXPECT_TRUE(renderer_->stats().shadows);
+}
+
+TEST_F(RenderSystemTest, SharedMaterialChangeRepaintsEveryUserButAnInstanceOnlyItsOwner) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    auto* bodyB = scene.carB->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
+    const Vector3 pointA = scene.carA->transform().position() + Vector3(0, 0.7f, -2.0f);
+    const Vector3 pointB = scene.carB->transform().position() + Vector3(0, 0.7f, -2.0f);
+
+    scene.sharedPaint->SetColor(Color(0.1f, 0.8f, 0.1f));
+    Frame();
+    Pixel a = AtWorld(*scene.camera, pointA), b = AtWorld(*scene.camera, pointB);
+    EXPECT_GT(a.g, a.r + 40);
+    EXPECT_GT(b.g, b.r + 40);
+
+    bodyB->material()->SetColor(Color(0.1f, 0.1f, 0.9f));
+    Frame();
+    a = AtWorld(*scene.camera, pointA);
+    b = AtWorld(*scene.camera, pointB);
+    EXPECT_GT(a.g, a.b + 40) << "the instance change leaked into the shared material";
+    EXPECT_GT(b.b, b.g + 40);
+}
+
+TEST_F(RenderSystemTest, EmissionKeywordBrightensTheSurface) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    const Vector3 point = scene.carA->transform().position() + Vector3(0, 0.7f, -2.0f);
+    scene.sharedPaint->SetColor(Color(0.2f, 0.2f, 0.2f));
+    scene.sharedPaint->SetColor("_EmissionColor", Color(0.0f, 0.0f, 3.0f, 3.0f));
+    Frame();
+    const Pixel off = AtWorld(*scene.camera, point);
+    scene.sharedPaint->EnableKeyword("_EMISSION");
+    Frame();
+    const Pixel on = AtWorld(*scene.camera, point);
+    EXPECT_GT(on.b, off.b + 100);
+    scene.sharedPaint->DisableKeyword("_EMISSION");
+    Frame();
+    EXPECT_NEAR(AtWorld(*scene.camera, point).b, off.b, 3);
+}
+
+TEST_F(RenderSystemTest, ShadowsDarkenTheGroundOnlyAtHighQuality) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    // A slab hovering over open grass, lit from straight above, casts its shadow right below.
+    scene.sun->transform().SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
+    RenderTest::AddMesh("Slab", Primitives::Box({6, 0.3f, 6}), RenderTest::Paint(Color()), {-12, 6, 14});
+    const Vector3 underSlab{-12.0f, 0.0f, 14.0f};
+    scene.camera->transform().SetPosition({-12, 3, 2});
+    scene.camera->transform().SetRotation(Math::Euler(10, 0, 0));
+
+    QualitySettings::SetQualityLevel(2);
+    Frame();
+    const int shadowed = AtWorld(*scene.camera, underSlab).luminance();
+    QualitySettings::SetQualityLevel(1);
+    Frame();
+    const int lit = AtWorld(*scene.camera, underSlab).luminance();
+    EXPECT_FALSE(renderer_->stats().shadows);
+    EXPECT_LT(shadowed, lit - 25);
+}
+
+TEST_F(RenderSystemTest, QualityLevelSetsTheSceneBufferScale) {
+    RenderTest::BuildShowcase(*runtime_);
+    struct Case {
+        int level;
+        float bufferScale;
+        int width, height;
+    };
+    const Case cases[] = {{0, 1.0f, 288, 162}, {1, 1.0f, 408, 230}, {2, 1.0f, 480, 270}, {2, 0.95f, 456, 257}};
+    for (const Case& c : cases) {
+        QualitySettings::SetQualityLevel(c.level);
+        ScalableBufferManager::ResizeBuffers(c.bufferScale, c.bufferScale);
+        Frame();
+        EXPECT_EQ(renderer_->stats().renderWidth, c.width) << "level " << c.level;
+        EXPECT_EQ(renderer_->stats().renderHeight, c.height) << "level " << c.level;
+        // The presented frame is always the full window, upscaled.
+        EXPECT_EQ(width_, kWidth);
+        EXPECT_GT(RenderTest::DistinctColors(frame_), 40u);
+    }
+    QualitySettings::SetQualityLevel(7);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2) << "an unknown level must be ignored";
+}
+
+TEST_F(RenderSystemTest, MotionBlurSmearsWhenTheCameraTurns) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+    MotionBlur& blur = volume->profile->Add<MotionBlur>();
+    blur.intensity = 1.0f;
+    auto turnedFrame = [&](bool active) {
+        blur.active = active;
+        scene.camera->transform().SetRotation(Math::Euler(14.0f, 0.0f, 0.0f));
+        Frame();
+        scene.camera->transform().SetRotation(Math::Euler(14.0f, 4.0f, 0.0f));
+        Frame();
+        return frame_;
+    };
+    const auto sharp = turnedFrame(false);
+    EXPECT_FALSE(renderer_->stats().motionBlur);
+    const auto blurred = turnedFrame(true);
+    EXPECT_TRUE(renderer_->stats().motionBlur);
+    size_t changed = 0;
+    for (size_t i = 0; i < sharp.size(); i += 4) changed += std::abs(int(sharp[i]) - int(blurred[i])) > 12;
+    EXPECT_GT(changed, sharp.size() / 4 / 50) << "blur should change edges across the frame";
+    Screenshot::SavePNG("/tmp/render_motion_blur.png");
+}
+
+TEST_F(RenderSystemTest, CameraRendersIntoItsTargetTexture) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    GameObject* viewGo = GameObject::Create("GarageCamera");
+    viewGo->transform().SetPosition({-2.2f, 1.6f, 1.5f});
+    viewGo->transform().SetRotation(Math::Euler(8.0f, 0.0f, 0.0f));
+    auto* view = viewGo->AddComponent<Camera>();
+    view->targetTexture = RenderTexture::Create(128, 96);
+    view->clearFlags = CameraClearFlags::SolidColor;
+    view->backgroundColor = Color(1, 0, 1, 1);
+    Frame();
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(view->targetTexture->ReadPixels(pixels));
+    ASSERT_EQ(pixels.size(), size_t(128 * 96 * 4));
+    EXPECT_GT(RenderTest::DistinctColors(pixels), 20u);
+    EXPECT_NE(view->targetTexture->colorTextureName(), 0u);
+    // The screen camera is untouched by the offscreen one: no magenta in the main frame.
+    EXPECT_FALSE(At(0.5f, 0.04f).r > 200 && At(0.5f, 0.04f).b > 200 && At(0.5f, 0.04f).g < 50);
+}
+
+TEST(ScreenshotWithoutRenderer, FailsCleanly) {
+    EXPECT_FALSE(Screenshot::SavePNG("/tmp/never_written.png"));
+}
+
+}  // namespace
