@@ -696,6 +696,10 @@ void RenderSystem::PostProcess(Camera& camera) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+void RenderSystem::Finish() {
+    if (generation_ && generation_ == RenderSurface::contextGeneration()) glFinish();
+}
+
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
     if (!hasFrame_ || !final_.fbo || generation_ != RenderSurface::contextGeneration()) return false;
     width = final_.width;

@@ -41,6 +41,9 @@ public:
     // Draws one frame now, outside the frame loop (tools, screenshots of a built scene).
     void RenderFrame() { Render(); }
 
+    // Waits until the GPU has finished the frames issued so far (benchmarks, tools).
+    void Finish();
+
     // The last presented frame, RGBA8 top row first. False before the first frame.
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     const RenderStats& stats() const { return stats_; }

@@ -2,6 +2,8 @@
 
 #include "RenderTestScene.h"
 #include "platform/render/OffscreenContext.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
@@ -49,6 +51,7 @@ protected:
     }
     // Pixel at fractions of the frame, y from the top.
     Pixel At(float fx, float fy) const {
+        if (frame_.empty()) return {0, 0, 0};
         int x = std::clamp(int(fx * float(width_)), 0, width_ - 1);
         int y = std::clamp(int(fy * float(height_)), 0, height_ - 1);
         const uint8_t* p = &frame_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
@@ -206,6 +209,66 @@ TEST_F(RenderSystemTest, CameraRendersIntoItsTargetTexture) {
     EXPECT_NE(view->targetTexture->colorTextureName(), 0u);
     // The screen camera is untouched by the offscreen one: no magenta in the main frame.
     EXPECT_FALSE(At(0.5f, 0.04f).r > 200 && At(0.5f, 0.04f).b > 200 && At(0.5f, 0.04f).g < 50);
+}
+
+TEST_F(RenderSystemTest, ParticlesAndTrailsDrawOverTheScene) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    // Orange additive flames from the left car's exhaust, smoke from the right car, and a cyan
+    // light trail behind a point that sweeps across the road.
+    auto flameMat = Material::Create("Particles/Additive", "Flame");
+    flameMat->SetMainTexture(Texture::SoftCircle());
+    GameObject* exhaust = GameObject::CreateChild(scene.carA->transform(), "Nitro1");
+    exhaust->transform().SetLocalPosition({0.4f, 0.5f, -2.1f});
+    exhaust->transform().SetLocalRotation(Math::Euler(0, 180, 0));
+    auto* flame = exhaust->AddComponent<ParticleSystem>();
+    flame->main.startLifetime = MinMaxCurve(0.25f, 0.4f);
+    flame->main.startSpeed = MinMaxCurve(3.0f, 5.0f);
+    flame->main.startSize = MinMaxCurve(0.3f, 0.6f);
+    flame->main.startColor = MinMaxGradient(Color(1.0f, 0.55f, 0.1f), Color(1.0f, 0.85f, 0.3f));
+    flame->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    flame->shape.angle = 8.0f;
+    flame->shape.radius = 0.1f;
+    flame->emission.rateOverTime = 200.0f;
+    flame->sizeOverLifetime.enabled = true;
+    flame->sizeOverLifetime.size = LinearCurve(1.0f, 0.2f);
+    flame->renderer.material = flameMat;
+
+    GameObject* smokeGo = GameObject::CreateChild(scene.carB->transform(), "TireSmokeRL");
+    smokeGo->transform().SetLocalPosition({-0.9f, 0.3f, -1.4f});
+    smokeGo->transform().SetLocalRotation(Math::Euler(-60, 180, 0));
+    auto* smoke = smokeGo->AddComponent<ParticleSystem>();
+    smoke->main.startLifetime = 1.2f;
+    smoke->main.startSpeed = 1.5f;
+    smoke->main.startSize = MinMaxCurve(0.8f, 1.4f);
+    smoke->main.startColor = Color(0.95f, 0.95f, 0.95f, 0.6f);
+    smoke->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    smoke->emission.rateOverTime = 40.0f;
+    smoke->sizeOverLifetime.enabled = true;
+    smoke->sizeOverLifetime.size = LinearCurve(0.6f, 2.0f);
+    smoke->colorOverLifetime.enabled = true;
+    smoke->colorOverLifetime.color = Gradient(Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+
+    GameObject* light = GameObject::Create("TailTrailL");
+    auto* trail = light->AddComponent<TrailRenderer>();
+    trail->time = 2.0f;
+    trail->startWidth = 0.5f;
+    trail->endWidth = 0.05f;
+    trail->colorGradient = Gradient(Color(0.2f, 1.0f, 1.0f, 1.0f), Color(0.2f, 0.4f, 1.0f, 0.0f));
+    trail->emitting = false;
+    Frame();
+    const Pixel before = AtWorld(*scene.camera, {0.0f, 1.0f, 12.0f});
+    trail->emitting = true;
+    for (int i = 0; i <= 40; ++i) {
+        light->transform().SetPosition({-4.0f + 0.2f * float(i), 1.0f, 12.0f});
+        Frame();
+    }
+    Screenshot::SavePNG("/tmp/render_particles.png");
+    EXPECT_GT(renderer_->stats().particles, 50);
+    EXPECT_EQ(renderer_->stats().trails, 1);
+    const Pixel onTrail = AtWorld(*scene.camera, {0.0f, 1.0f, 12.0f});
+    EXPECT_GT(onTrail.g + onTrail.b, before.g + before.b + 60) << "the additive trail brightens the road";
+    const Pixel onFlame = AtWorld(*scene.camera, scene.carA->transform().TransformPoint({0.4f, 0.5f, -2.6f}));
+    EXPECT_GT(onFlame.r, 200);
 }
 
 TEST(ScreenshotWithoutRenderer, FailsCleanly) {
