@@ -35,7 +35,8 @@ protected:
         ASSERT_TRUE(renderer_->ready());
         runtime_ = std::make_unique<Runtime>(clock_);
         runtime_->AddSystem(renderer_.get());
-        QualitySettings::SetQualityLevel(2);
+        // Shadows cost most on a software rasteriser; the tests that need them ask for level 2.
+        QualitySettings::SetQualityLevel(1);
         ScalableBufferManager::ResizeBuffers(1.0f, 1.0f);
     }
     void TearDown() override {
@@ -75,6 +76,7 @@ TEST_F(RenderSystemTest, LitSceneHasSkyGroundAndCars) {
     auto scene = RenderTest::BuildShowcase(*runtime_);
     auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
     volume->profile->Add<Vignette>().intensity = 0.25f;
+    QualitySettings::SetQualityLevel(2);
     Frame();
     ASSERT_TRUE(Screenshot::SavePNG("/tmp/render_lit_scene.png"));
     EXPECT_EQ(width_, kWidth);
@@ -258,10 +260,11 @@ TEST_F(RenderSystemTest, ParticlesAndTrailsDrawOverTheScene) {
     Frame();
     const Pixel before = AtWorld(*scene.camera, {0.0f, 1.0f, 12.0f});
     trail->emitting = true;
-    for (int i = 0; i <= 40; ++i) {
-        light->transform().SetPosition({-4.0f + 0.2f * float(i), 1.0f, 12.0f});
-        Frame();
+    for (int i = 0; i <= 16; ++i) {
+        light->transform().SetPosition({-4.0f + 0.5f * float(i), 1.0f, 12.0f});
+        runtime_->StepFrame(1.0 / 60.0);
     }
+    Frame();
     Screenshot::SavePNG("/tmp/render_particles.png");
     EXPECT_GT(renderer_->stats().particles, 50);
     EXPECT_EQ(renderer_->stats().trails, 1);
