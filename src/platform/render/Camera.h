@@ -47,6 +47,8 @@ public:
     void SetAspect(float aspect) { aspect_ = aspect; }
     Matrix4 previousViewProjection{1.0f};
     bool hasPreviousViewProjection = false;
+    Vector3 previousPosition{0.0f};
+    Quaternion previousRotation{1, 0, 0, 0};
 
 private:
     float aspect_ = 16.0f / 9.0f;

@@ -220,9 +220,36 @@ uniform float u_vignetteIntensity;
 uniform float u_vignetteSmoothness;
 uniform vec3 u_vignetteColor;
 uniform vec2 u_texel;
+uniform float u_fxaa;
 layout(location = 0) out vec4 o_color;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Edge smoothing in the style of FXAA 2: blend along the local edge direction, and fall back
+// to the narrower blend where the wide one would pull in a colour from across the edge.
+vec3 SmoothEdges(vec2 uv) {
+    vec3 nw = texture(u_scene, uv + vec2(-1.0, -1.0) * u_texel).rgb;
+    vec3 ne = texture(u_scene, uv + vec2( 1.0, -1.0) * u_texel).rgb;
+    vec3 sw = texture(u_scene, uv + vec2(-1.0,  1.0) * u_texel).rgb;
+    vec3 se = texture(u_scene, uv + vec2( 1.0,  1.0) * u_texel).rgb;
+    vec3 m = texture(u_scene, uv).rgb;
+    float lNW = Luma(nw), lNE = Luma(ne), lSW = Luma(sw), lSE = Luma(se), lM = Luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.05, lMax * 0.125)) return m;
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 a = 0.5 * (texture(u_scene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(u_scene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
+    float lB = Luma(b);
+    return (lB < lMin || lB > lMax) ? a : b;
+}
+
 void main() {
-    vec3 color = texture(u_scene, v_uv).rgb;
+    vec3 color = u_fxaa > 0.5 ? SmoothEdges(v_uv) : texture(u_scene, v_uv).rgb;
     if (u_blurAmount > 0.0) {
         // Where was this pixel's surface last frame? Blur along that screen motion.
         float d = texture(u_depth, v_uv).r;
@@ -367,6 +394,7 @@ bool GLPrograms::Build() {
     post.vignetteSmoothness = Loc(p, "u_vignetteSmoothness");
     post.vignetteColor = Loc(p, "u_vignetteColor");
     post.texel = Loc(p, "u_texel");
+    post.fxaa = Loc(p, "u_fxaa");
     return true;
 }
 

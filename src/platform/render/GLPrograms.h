@@ -35,7 +35,7 @@ struct DepthProgram {
 struct PostProgram {
     uint32_t program = 0;
     int scene, depth, invViewProj, prevViewProj, blurAmount, blurSamples;
-    int vignetteIntensity, vignetteSmoothness, vignetteColor, texel;
+    int vignetteIntensity, vignetteSmoothness, vignetteColor, texel, fxaa;
 };
 
 struct GLPrograms {

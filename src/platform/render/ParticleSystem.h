@@ -11,6 +11,8 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/Gradient.h"
+#include "platform/render/LinearCurve.h"
+#include "platform/render/MinMaxCurve.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 

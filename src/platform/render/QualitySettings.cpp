@@ -10,9 +10,9 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
     // level 2 is pixel-exact; shadows only at level 2 because the game shows the cars'
     // shadow-casting meshes there only.
     static const std::vector<QualityLevel> levels{
-        {"Low", 0.6f, false, 0, 0.0f, 4},
-        {"Medium", 0.85f, false, 0, 0.0f, 6},
-        {"High", 1.0f, true, 2048, 80.0f, 8},
+        {"Low", 0.6f, false, 0, 0.0f, 4, false},
+        {"Medium", 0.85f, false, 0, 0.0f, 6, true},
+        {"High", 1.0f, true, 2048, 80.0f, 8, true},
     };
     return levels;
 }

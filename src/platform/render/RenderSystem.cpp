@@ -30,6 +30,8 @@ RenderSystem* gCurrent = nullptr;
 
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
+constexpr float kCutDistance = 10.0f;  // metres in one frame
+constexpr float kCutAngle = 45.0f;     // degrees in one frame
 
 void SetColor3(int loc, const Color& c, float scale = 1.0f) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
@@ -677,7 +679,11 @@ void RenderSystem::PostProcess(Camera& camera) {
             vignetteColor = v->color;
         }
     }
-    if (!camera.hasPreviousViewProjection) blur = 0.0f;
+    // A cut (respawn, finish shot) is not motion: blurring across it smears the whole frame.
+    const Vector3 camPos = camera.transform().position();
+    const bool cut = Math::Distance(camPos, camera.previousPosition) > kCutDistance ||
+                     Math::Angle(camera.transform().rotation(), camera.previousRotation) > kCutAngle;
+    if (!camera.hasPreviousViewProjection || cut) blur = 0.0f;
     stats_.motionBlur = blur > 0.0f;
     glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(currentViewProj_)));
     glUniformMatrix4fv(p.prevViewProj, 1, GL_FALSE, glm::value_ptr(camera.previousViewProjection));
@@ -687,10 +693,13 @@ void RenderSystem::PostProcess(Camera& camera) {
     glUniform1f(p.vignetteSmoothness, smooth);
     SetColor3(p.vignetteColor, vignetteColor);
     glUniform2f(p.texel, 1.0f / float(scene_.width), 1.0f / float(scene_.height));
+    glUniform1f(p.fxaa, QualitySettings::current().antiAliasing ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     camera.previousViewProjection = currentViewProj_;
+    camera.previousPosition = camPos;
+    camera.previousRotation = camera.transform().rotation();
     camera.hasPreviousViewProjection = true;
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);

@@ -192,6 +192,14 @@ TEST_F(RenderSystemTest, MotionBlurSmearsWhenTheCameraTurns) {
     for (size_t i = 0; i < sharp.size(); i += 4) changed += std::abs(int(sharp[i]) - int(blurred[i])) > 12;
     EXPECT_GT(changed, sharp.size() / 4 / 50) << "blur should change edges across the frame";
     Screenshot::SavePNG("/tmp/render_motion_blur.png");
+
+    // A jump of the camera (respawn, finish shot) is a cut, not motion.
+    scene.camera->transform().Translate({0, 0, 30});
+    Frame();
+    EXPECT_FALSE(renderer_->stats().motionBlur);
+    scene.camera->transform().Translate({0, 0, 0.5f});
+    Frame();
+    EXPECT_TRUE(renderer_->stats().motionBlur);
 }
 
 TEST_F(RenderSystemTest, CameraRendersIntoItsTargetTexture) {
