@@ -1,6 +1,6 @@
 #pragma once
-// What the active renderer learnt about the graphics device; Device reads it for the quality
-// choice. Shader level follows GL feature tiers: 35 for GL 3.3 / GLES 3.0, 40 for GL 4.0-4.2,
+// What the GL renderer learnt about the graphics device (it also reports memory and shader
+// level to Device, where the quality choice reads them). Shader level follows GL feature tiers: 35 for GL 3.3 / GLES 3.0, 40 for GL 4.0-4.2,
 // 45 for GL 4.3-4.4 / GLES 3.1, 50 for GL 4.5+ / GLES 3.2.
 
 #include <string>

@@ -13,12 +13,8 @@
 
 namespace Engine {
 
-NullRenderSystem::NullRenderSystem(int width, int height, int graphicsMemoryMB, int shaderLevel)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+NullRenderSystem::NullRenderSystem(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     GraphicsDeviceInfo& info = GraphicsDeviceInfo::Current();
-    info.memoryMB = graphicsMemoryMB;
-    info.memoryEstimated = false;
-    info.shaderLevel = shaderLevel;
     info.deviceName = "Null renderer";
     info.version = "none";
 }

@@ -11,8 +11,9 @@ namespace Engine {
 
 class NullRenderSystem final : public RuntimeSystem {
 public:
-    // Reports a mid-range device (1024 MB, shader level 35) unless told otherwise.
-    explicit NullRenderSystem(int width = 1280, int height = 720, int graphicsMemoryMB = 1024, int shaderLevel = 35);
+    // Leaves Device's graphics memory and shader level as they are (its desktop defaults, or
+    // what a test set): there is no device to measure.
+    explicit NullRenderSystem(int width = 1280, int height = 720);
 
     void Render() override;
     void SetScreenSize(int width, int height);

@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -149,6 +150,8 @@ void RenderSystem::QueryDevice() {
         info.memoryMB = std::clamp(SDL_GetSystemRAM() / 4, 256, 4096);
         info.memoryEstimated = true;
     }
+    Device::SetGraphicsMemoryMB(info.memoryMB);
+    Device::SetGraphicsShaderLevel(info.shaderLevel);
     Log::Info(fmt::format("Renderer: {} ({}), {} MB{}, shader level {}", info.deviceName, info.version,
                           info.memoryMB, info.memoryEstimated ? " (estimate)" : "", info.shaderLevel));
 }

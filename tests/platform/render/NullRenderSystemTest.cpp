@@ -45,8 +45,6 @@ TEST(NullRenderSystem, KeepsSceneStateWithoutGL) {
     scene.sharedPaint->SetColor(Color(0, 1, 0));
     EXPECT_EQ(scene.carB->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial()->color(),
               Color(0, 1, 0));
-    EXPECT_EQ(GraphicsDeviceInfo::Current().shaderLevel, 35);
-    EXPECT_EQ(GraphicsDeviceInfo::Current().memoryMB, 1024);
     EXPECT_FALSE(Screenshot::SavePNG(::testing::TempDir() + "null.png")) << "no pixels without GL";
     QualitySettings::SetQualityLevel(1);
 }

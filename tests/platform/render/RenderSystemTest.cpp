@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"
+#include "platform/device/Device.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -92,6 +93,9 @@ TEST_F(RenderSystemTest, LitSceneHasSkyGroundAndCars) {
     EXPECT_GT(car.r, car.g + 60);
     EXPECT_GT(renderer_->stats().drawCalls, 10);
     EXPECT_TRUE(renderer_->stats().shadows);
+    EXPECT_EQ(Device::GraphicsShaderLevel(), GraphicsDeviceInfo::Current().shaderLevel);
+    EXPECT_GE(Device::GraphicsShaderLevel(), 35) << "a GL 3.3 context at least";
+    EXPECT_GT(Device::GraphicsMemoryMB(), 0);
 }
 
 TEST_F(RenderSystemTest, SharedMaterialChangeRepaintsEveryUserButAnInstanceOnlyItsOwner) {
