@@ -228,7 +228,9 @@ void RenderSystem::EnsureShadowMap(int resolution) {
 void RenderSystem::CollectCameras() {
     cameras_.clear();
     for (Camera* c : RenderRegistry::Get().cameras.items()) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
 }
 
 void RenderSystem::Render() {
@@ -245,6 +247,10 @@ void RenderSystem::Render() {
     EnsureTarget(scene_, sceneW, sceneH, true);
     CollectCameras();
 
+    // Overlays (the UI) leave their own state behind; start every frame from a known one.
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
