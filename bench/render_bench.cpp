@@ -60,9 +60,7 @@ MeshData BenchRoad() {
         for (int k = 0; k < across; ++k) {
             road.positions.push_back({xs[k] + bend, ys[k], z});
             bool kerb = k <= 1 || k >= across - 2;
-            bool stripe = k == 4 && (i / 4) % 2 == 0;
-            road.colors.push_back(kerb ? ((i / 2) % 2 ? Color(0.9f, 0.1f, 0.1f) : Color(1, 1, 1))
-                                       : stripe ? Color(1, 1, 1) : Color(0.3f, 0.32f, 0.35f));
+            road.colors.push_back(kerb ? Color(0.9f, 0.2f, 0.2f) : Color(0.3f, 0.32f, 0.35f));
         }
     }
     for (int i = 0; i < along; ++i)
@@ -109,6 +107,8 @@ BenchScene BuildBenchScene(Runtime& rt) {
         auto* smoke = GameObject::CreateChild(car->transform(), "TireSmoke")->AddComponent<ParticleSystem>();
         smoke->main.simulationSpace = ParticleSystemSimulationSpace::World;
         smoke->main.startLifetime = 0.8f;
+        smoke->main.startSpeed = 1.0f;
+        smoke->main.startSize = 0.6f;
         smoke->emission.rateOverTime = 30.0f;
         s.cars.push_back(car);
     }

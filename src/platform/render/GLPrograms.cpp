@@ -58,7 +58,6 @@ uniform sampler2D u_mainTex;
 uniform float u_metallic;
 uniform float u_smoothness;
 uniform vec3 u_emission;
-uniform float u_lit;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambientSky;
@@ -76,6 +75,9 @@ layout(location = 0) out vec4 o_color;
 const float PI = 3.14159265;
 
 float Shadow(vec3 n, vec3 l) {
+#ifndef SHADOWS
+    return 1.0;
+#else
     if (u_shadowOn < 0.5) return 1.0;
     vec3 p = v_shadowPos.xyz / v_shadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -86,25 +88,28 @@ float Shadow(vec3 n, vec3 l) {
     sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.75,  0.75) * u_shadowTexel, p.z - bias));
     sum += texture(u_shadowMap, vec3(p.xy + vec2( 0.75,  0.75) * u_shadowTexel, p.z - bias));
     return mix(1.0, sum * 0.25, u_shadowStrength);
+#endif
 }
 
 vec3 ApplyFog(vec3 color) {
+#ifndef FOG
+    return color;
+#else
     int mode = int(u_fogParams.x + 0.5);
-    if (mode == 0) return color;
     float d = distance(u_cameraPos, v_worldPos);
     float f;
     if (mode == 1) f = clamp((u_fogParams.w - d) / max(u_fogParams.w - u_fogParams.z, 0.001), 0.0, 1.0);
     else if (mode == 2) f = exp(-u_fogParams.y * d);
     else f = exp(-(u_fogParams.y * d) * (u_fogParams.y * d));
     return mix(u_fogColor.rgb, color, f);
+#endif
 }
 
 void main() {
     vec4 albedo = u_baseColor * v_color * texture(u_mainTex, v_uv);
-    if (u_lit < 0.5) {
-        o_color = vec4(ApplyFog(albedo.rgb), albedo.a);
-        return;
-    }
+#ifdef UNLIT
+    o_color = vec4(ApplyFog(albedo.rgb), albedo.a);
+#else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(u_cameraPos - v_worldPos);
@@ -141,6 +146,7 @@ void main() {
     vec3 reflection = env * Fenv * u_reflection * mix(0.6, 1.0, shadow);
     vec3 color = direct + ambient + reflection + u_emission;
     o_color = vec4(ApplyFog(color), albedo.a);
+#endif
 }
 )";
 
@@ -220,7 +226,6 @@ uniform float u_vignetteIntensity;
 uniform float u_vignetteSmoothness;
 uniform vec3 u_vignetteColor;
 uniform vec2 u_texel;
-uniform float u_fxaa;
 layout(location = 0) out vec4 o_color;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -249,8 +254,13 @@ vec3 SmoothEdges(vec2 uv) {
 }
 
 void main() {
-    vec3 color = u_fxaa > 0.5 ? SmoothEdges(v_uv) : texture(u_scene, v_uv).rgb;
-    if (u_blurAmount > 0.0) {
+#ifdef FXAA
+    vec3 color = SmoothEdges(v_uv);
+#else
+    vec3 color = texture(u_scene, v_uv).rgb;
+#endif
+#ifdef MOTION_BLUR
+    {
         // Where was this pixel's surface last frame? Blur along that screen motion.
         float d = texture(u_depth, v_uv).r;
         vec4 world = u_invViewProj * vec4(v_uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
@@ -269,10 +279,13 @@ void main() {
             color = sum / float(u_blurSamples);
         }
     }
+#endif
+#ifdef VIGNETTE
     vec2 c = v_uv - 0.5;
     float r = length(c) * 1.41421;
     float vig = smoothstep(1.0 - u_vignetteSmoothness, 1.0 + u_vignetteSmoothness * 0.5, r) * u_vignetteIntensity;
     color = mix(color, u_vignetteColor, clamp(vig, 0.0, 1.0));
+#endif
     o_color = vec4(color, 1.0);
 }
 )";
@@ -296,8 +309,8 @@ uint32_t Compile(GLenum type, const std::string& source, const char* label) {
     return s;
 }
 
-uint32_t Link(const std::string& vs, const std::string& fs, const char* label) {
-    const std::string prefix = ShaderPrefix();
+uint32_t Link(const std::string& vs, const std::string& fs, const char* label, const std::string& defines = "") {
+    const std::string prefix = ShaderPrefix() + defines;
     GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, label);
     GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, label);
     if (!v || !f) {
@@ -332,15 +345,16 @@ std::string ShaderPrefix() {
     return "#version 330 core\n";
 }
 
-bool GLPrograms::Build() {
-    const std::string sky = kSkyFunction;
-    lit.program = Link(kLitVertex, sky + kLitFragment, "Lit");
-    particle.program = Link(kParticleVertex, kParticleFragment, "Particles");
-    this->sky.program = Link(kFullscreenVertex, sky + kSkyFragment, "Sky");
-    depth.program = Link(kDepthVertex, kDepthFragment, "ShadowDepth");
-    post.program = Link(kFullscreenVertex, kPostFragment, "PostProcess");
-    if (!lit.program || !particle.program || !this->sky.program || !depth.program || !post.program) return false;
+namespace {
 
+std::string Defines(std::initializer_list<std::pair<bool, const char*>> flags) {
+    std::string out;
+    for (auto [on, name] : flags)
+        if (on) out += std::string("#define ") + name + " 1\n";
+    return out;
+}
+
+void LocateLit(LitProgram& lit) {
     const uint32_t l = lit.program;
     lit.model = Loc(l, "u_model");
     lit.normalMatrix = Loc(l, "u_normalMatrix");
@@ -351,7 +365,6 @@ bool GLPrograms::Build() {
     lit.metallic = Loc(l, "u_metallic");
     lit.smoothness = Loc(l, "u_smoothness");
     lit.emission = Loc(l, "u_emission");
-    lit.lit = Loc(l, "u_lit");
     lit.sunDir = Loc(l, "u_sunDir");
     lit.sunColor = Loc(l, "u_sunColor");
     lit.ambientSky = Loc(l, "u_ambientSky");
@@ -367,6 +380,56 @@ bool GLPrograms::Build() {
     lit.shadowOn = Loc(l, "u_shadowOn");
     lit.shadowStrength = Loc(l, "u_shadowStrength");
     lit.shadowTexel = Loc(l, "u_shadowTexel");
+}
+
+void LocatePost(PostProgram& post) {
+    const uint32_t p = post.program;
+    post.scene = Loc(p, "u_scene");
+    post.depth = Loc(p, "u_depth");
+    post.invViewProj = Loc(p, "u_invViewProj");
+    post.prevViewProj = Loc(p, "u_prevViewProj");
+    post.blurAmount = Loc(p, "u_blurAmount");
+    post.blurSamples = Loc(p, "u_blurSamples");
+    post.vignetteIntensity = Loc(p, "u_vignetteIntensity");
+    post.vignetteSmoothness = Loc(p, "u_vignetteSmoothness");
+    post.vignetteColor = Loc(p, "u_vignetteColor");
+    post.texel = Loc(p, "u_texel");
+}
+
+}  // namespace
+
+const LitProgram& GLPrograms::Lit(bool unlit, bool shadows, bool fog) {
+    const size_t index = (unlit ? 4u : 0u) | (shadows && !unlit ? 2u : 0u) | (fog ? 1u : 0u);
+    LitProgram& lit = lit_[index];
+    if (!litTried_[index]) {
+        litTried_[index] = true;
+        const std::string defines = Defines({{unlit, "UNLIT"}, {shadows && !unlit, "SHADOWS"}, {fog, "FOG"}});
+        lit.program = Link(kLitVertex, std::string(kSkyFunction) + kLitFragment, "Lit", defines);
+        if (lit.program) LocateLit(lit);
+    }
+    return lit;
+}
+
+const PostProgram& GLPrograms::Post(bool motionBlur, bool fxaa, bool vignette) {
+    const size_t index = (motionBlur ? 4u : 0u) | (fxaa ? 2u : 0u) | (vignette ? 1u : 0u);
+    PostProgram& post = post_[index];
+    if (!postTried_[index]) {
+        postTried_[index] = true;
+        const std::string defines = Defines({{motionBlur, "MOTION_BLUR"}, {fxaa, "FXAA"}, {vignette, "VIGNETTE"}});
+        post.program = Link(kFullscreenVertex, kPostFragment, "PostProcess", defines);
+        if (post.program) LocatePost(post);
+    }
+    return post;
+}
+
+bool GLPrograms::Build() {
+    const std::string sky = kSkyFunction;
+    particle.program = Link(kParticleVertex, kParticleFragment, "Particles");
+    this->sky.program = Link(kFullscreenVertex, sky + kSkyFragment, "Sky");
+    depth.program = Link(kDepthVertex, kDepthFragment, "ShadowDepth");
+    // The richest variants are built now so a broken shader shows at start-up, not mid-race.
+    const bool richest = Lit(false, true, true).program && Post(true, true, true).program;
+    if (!richest || !particle.program || !this->sky.program || !depth.program) return false;
 
     particle.viewProj = Loc(particle.program, "u_viewProj");
     particle.mainTex = Loc(particle.program, "u_mainTex");
@@ -382,27 +445,21 @@ bool GLPrograms::Build() {
     this->sky.sunDisc = Loc(s, "u_sunDisc");
 
     depth.mvp = Loc(depth.program, "u_mvp");
-
-    const uint32_t p = post.program;
-    post.scene = Loc(p, "u_scene");
-    post.depth = Loc(p, "u_depth");
-    post.invViewProj = Loc(p, "u_invViewProj");
-    post.prevViewProj = Loc(p, "u_prevViewProj");
-    post.blurAmount = Loc(p, "u_blurAmount");
-    post.blurSamples = Loc(p, "u_blurSamples");
-    post.vignetteIntensity = Loc(p, "u_vignetteIntensity");
-    post.vignetteSmoothness = Loc(p, "u_vignetteSmoothness");
-    post.vignetteColor = Loc(p, "u_vignetteColor");
-    post.texel = Loc(p, "u_texel");
-    post.fxaa = Loc(p, "u_fxaa");
     return true;
 }
 
 void GLPrograms::Release() {
-    for (uint32_t* p : {&lit.program, &particle.program, &sky.program, &depth.program, &post.program}) {
-        if (*p) glDeleteProgram(*p);
-        *p = 0;
-    }
+    auto release = [](uint32_t& program) {
+        if (program) glDeleteProgram(program);
+        program = 0;
+    };
+    for (auto& l : lit_) release(l.program);
+    for (auto& p : post_) release(p.program);
+    release(particle.program);
+    release(sky.program);
+    release(depth.program);
+    litTried_.fill(false);
+    postTried_.fill(false);
 }
 
 }  // namespace Engine

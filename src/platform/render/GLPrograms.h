@@ -2,6 +2,7 @@
 // The GL programs of the built-in shaders and their uniform locations, compiled once per
 // context. Internal to the render service (RenderSystem owns one).
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace Engine {
 struct LitProgram {
     uint32_t program = 0;
     int model, normalMatrix, viewProj, shadowMatrix;
-    int baseColor, mainTex, metallic, smoothness, emission, lit;
+    int baseColor, mainTex, metallic, smoothness, emission;
     int sunDir, sunColor, ambientSky, ambientGround;
     int skyTop, skyHorizon, skyBottom, reflection;
     int cameraPos, fogColor, fogParams;
@@ -35,19 +36,28 @@ struct DepthProgram {
 struct PostProgram {
     uint32_t program = 0;
     int scene, depth, invViewProj, prevViewProj, blurAmount, blurSamples;
-    int vignetteIntensity, vignetteSmoothness, vignetteColor, texel, fxaa;
+    int vignetteIntensity, vignetteSmoothness, vignetteColor, texel;
 };
 
+// Features are compiled in rather than switched by uniforms: a software rasteriser pays for
+// every instruction of a branch it cannot prove untaken.
 struct GLPrograms {
-    LitProgram lit;
     ParticleProgram particle;
     SkyProgram sky;
     DepthProgram depth;
-    PostProgram post;
 
     // False (and a log line with the compiler's message) if any program fails.
     bool Build();
     void Release();
+    // Built on first use; program 0 if it failed to build.
+    const LitProgram& Lit(bool unlit, bool shadows, bool fog);
+    const PostProgram& Post(bool motionBlur, bool fxaa, bool vignette);
+
+private:
+    std::array<LitProgram, 8> lit_{};
+    std::array<bool, 8> litTried_{};
+    std::array<PostProgram, 8> post_{};
+    std::array<bool, 8> postTried_{};
 };
 
 // "#version 330 core" on desktop GL, "#version 300 es" on GLES; the bodies are shared.

@@ -430,7 +430,11 @@ void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) 
 
 void RenderSystem::SetFrameUniforms(const Camera& camera, const Matrix4& viewProj, const RenderSettings& settings,
                                     const FrameLight& sun, bool shadowsOn) {
-    const LitProgram& p = programs_.lit;
+    litProgram_ = &programs_.Lit(false, shadowsOn, settings.fog);
+    unlitProgram_ = &programs_.Lit(true, false, settings.fog);
+    for (const LitProgram* program : {unlitProgram_, litProgram_}) {
+    const LitProgram& p = *program;
+    if (!p.program) continue;
     glUseProgram(p.program);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
@@ -455,6 +459,8 @@ void RenderSystem::SetFrameUniforms(const Camera& camera, const Matrix4& viewPro
     glUniform1f(p.shadowStrength, sun.light ? sun.light->shadowStrength : 0.0f);
     const float texel = shadowResolution_ ? 1.0f / float(shadowResolution_) : 0.0f;
     glUniform2f(p.shadowTexel, texel, texel);
+    }
+    currentProgram_ = litProgram_->program;  // bound last
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowDepth_ : 0);
 }
@@ -522,7 +528,12 @@ void RenderSystem::DrawMeshes(const Camera& camera, const Matrix4& viewProj, boo
 }
 
 void RenderSystem::DrawMesh(MeshRenderer& renderer, size_t slot, Material& material) {
-    const LitProgram& p = programs_.lit;
+    const LitProgram& p = material.shader().kind() == ShaderKind::Lit ? *litProgram_ : *unlitProgram_;
+    if (!p.program) return;
+    if (p.program != currentProgram_) {
+        glUseProgram(p.program);
+        currentProgram_ = p.program;
+    }
     const Matrix4& model = renderer.transform().localToWorldMatrix();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -533,7 +544,6 @@ void RenderSystem::DrawMesh(MeshRenderer& renderer, size_t slot, Material& mater
     glUniform1f(p.smoothness, material.GetFloat("_Smoothness"));
     if (material.IsKeywordEnabled("_EMISSION")) SetColor3(p.emission, material.GetColor("_EmissionColor"));
     else glUniform3f(p.emission, 0, 0, 0);
-    glUniform1f(p.lit, material.shader().kind() == ShaderKind::Lit ? 1.0f : 0.0f);
     glUniform1f(p.shadowOn, shadowsThisCamera_ && renderer.receiveShadows ? 1.0f : 0.0f);
     TexturePtr tex = material.mainTexture();
     (tex ? tex : Texture::White())->Bind(kMainTexUnit);
@@ -664,17 +674,6 @@ void RenderSystem::DrawTrails(const Camera& camera, const Matrix4& viewProj) {
 // ---- post-processing -----------------------------------------------------------------------
 
 void RenderSystem::PostProcess(Camera& camera) {
-    const PostProgram& p = programs_.post;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(p.program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.color);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, scene_.depth);
-    glUniform1i(p.scene, 0);
-    glUniform1i(p.depth, 1);
     float blur = 0.0f, vignette = 0.0f, smooth = 0.4f;
     Color vignetteColor(0, 0, 0, 1);
     PostProcessVolume* volume = camera.allowPostProcessing ? PostProcessVolume::ActiveVolume() : nullptr;
@@ -694,6 +693,17 @@ void RenderSystem::PostProcess(Camera& camera) {
                      Math::Angle(camera.transform().rotation(), camera.previousRotation) > kCutAngle;
     if (!camera.hasPreviousViewProjection || cut) blur = 0.0f;
     stats_.motionBlur = blur > 0.0f;
+    const PostProgram& p = programs_.Post(blur > 0.0f, QualitySettings::current().antiAliasing, vignette > 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(p.program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, scene_.depth);
+    glUniform1i(p.scene, 0);
+    glUniform1i(p.depth, 1);
     glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(currentViewProj_)));
     glUniformMatrix4fv(p.prevViewProj, 1, GL_FALSE, glm::value_ptr(camera.previousViewProjection));
     glUniform1f(p.blurAmount, blur);
@@ -702,7 +712,6 @@ void RenderSystem::PostProcess(Camera& camera) {
     glUniform1f(p.vignetteSmoothness, smooth);
     SetColor3(p.vignetteColor, vignetteColor);
     glUniform2f(p.texel, 1.0f / float(scene_.width), 1.0f / float(scene_.height));
-    glUniform1f(p.fxaa, QualitySettings::current().antiAliasing ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
