@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, GraphicsApi api) {
     std::unique_ptr<OffscreenContext> ctx(new OffscreenContext());
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Only pick the driver when nobody opened video before us; a running game window
@@ -20,9 +20,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         }
         ctx->ownsVideo_ = true;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool es = api == GraphicsApi::GLES30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, width, height,
@@ -34,7 +35,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     ctx->window_ = window;
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
-        Log::Error(fmt::format("Offscreen GL 3.3 core context failed: {}", SDL_GetError()));
+        Log::Error(fmt::format("Offscreen {} context failed: {}", es ? "GLES 3.0" : "GL 3.3 core", SDL_GetError()));
         return nullptr;
     }
     ctx->context_ = gl;

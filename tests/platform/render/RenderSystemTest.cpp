@@ -291,3 +291,35 @@ TEST(ScreenshotWithoutRenderer, FailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shaders must stay within GLES 3.0 for the phone build; Mesa gives an ES context here too.
+TEST(RenderSystemGles, EveryQualityLevelRendersOnGles3) {
+    auto context = OffscreenContext::Create(320, 180, GraphicsApi::GLES30);
+    if (!context) GTEST_SKIP() << "no offscreen GLES 3.0 context on this machine";
+    RenderSystem renderer(*context);
+    ASSERT_TRUE(renderer.ready()) << "a shader does not compile as GLSL ES 3.00 (see the log)";
+    VirtualClock clock;
+    {
+        Runtime rt(clock);
+        rt.AddSystem(&renderer);
+        auto scene = RenderTest::BuildShowcase(rt);
+        auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+        volume->profile->Add<MotionBlur>();
+        volume->profile->Add<Vignette>();
+        scene.camera->targetTexture = nullptr;
+        for (int level = 0; level < QualitySettings::count(); ++level) {
+            QualitySettings::SetQualityLevel(level);
+            scene.camera->transform().Translate({0, 0, 0.3f});
+            rt.StepFrame(1.0 / 60.0);
+            std::vector<uint8_t> frame;
+            int w = 0, h = 0;
+            ASSERT_TRUE(Screenshot::Capture(frame, w, h));
+            EXPECT_GT(RenderTest::DistinctColors(frame), 40u) << "level " << level;
+        }
+    }
+    QualitySettings::SetQualityLevel(1);
+}
+
+}  // namespace
