@@ -185,17 +185,28 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
-in vec2 v_uv;
+const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Far-plane points are linear across the screen, so the per-vertex view ray interpolates
+    // exactly and the pixels only normalise it.
+    vec4 farPoint = u_invViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = u_invViewProj * vec4(p, -1.0, 1.0);
+    v_dir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_dir;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform float u_sunDisc;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 farPoint = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec4 nearPoint = u_invViewProj * vec4(v_uv * 2.0 - 1.0, -1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(v_dir);
     vec3 color = SkyColor(dir);
     float s = max(dot(dir, u_sunDir), 0.0);
     color += u_sunDisc * u_sunColor * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.18);
@@ -425,7 +436,7 @@ const PostProgram& GLPrograms::Post(bool motionBlur, bool fxaa, bool vignette) {
 bool GLPrograms::Build() {
     const std::string sky = kSkyFunction;
     particle.program = Link(kParticleVertex, kParticleFragment, "Particles");
-    this->sky.program = Link(kFullscreenVertex, sky + kSkyFragment, "Sky");
+    this->sky.program = Link(kSkyVertex, sky + kSkyFragment, "Sky");
     depth.program = Link(kDepthVertex, kDepthFragment, "ShadowDepth");
     // The richest variants are built now so a broken shader shows at start-up, not mid-race.
     const bool richest = Lit(false, true, true).program && Post(true, true, true).program;
