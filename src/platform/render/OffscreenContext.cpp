@@ -14,7 +14,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         // Only pick the driver when nobody opened video before us; a running game window
         // keeps its own driver and we simply add a hidden window to it.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the game window picks its own driver later
+        if (failed != 0) {
             Log::Error(fmt::format("Offscreen rendering unavailable: {}", SDL_GetError()));
             return nullptr;
         }

@@ -90,6 +90,10 @@ const MaterialPtr& DefaultTrailMaterial() {
 
 RenderSystem* RenderSystem::Current() { return gCurrent; }
 
+RenderSystem::RenderSystem(std::unique_ptr<RenderSurface> surface) : RenderSystem(*surface) {
+    ownedSurface_ = std::move(surface);
+}
+
 RenderSystem::RenderSystem(RenderSurface& surface) : surface_(surface) {
     generation_ = RenderSurface::contextGeneration();
     if (!generation_) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Runtime.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -28,6 +29,8 @@ class TrailRenderer;
 class RenderSystem final : public RuntimeSystem {
 public:
     explicit RenderSystem(RenderSurface& surface);
+    // Owns the surface too (the game window's WindowSurface), and drops it after its GL objects.
+    explicit RenderSystem(std::unique_ptr<RenderSurface> surface);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -88,6 +91,7 @@ private:
     void PostProcess(Camera& camera);
     FrameLight ResolveSun(const RenderSettings& settings) const;
 
+    std::unique_ptr<RenderSurface> ownedSurface_;  // declared first: destroyed last
     RenderSurface& surface_;
     GLPrograms programs_;
     bool ready_ = false;
