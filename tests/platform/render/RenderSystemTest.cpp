@@ -138,7 +138,7 @@ TEST_F(RenderSystemTest, ShadowsDarkenTheGroundOnlyAtHighQuality) {
     auto scene = RenderTest::BuildShowcase(*runtime_);
     // A slab hovering over open grass, lit from straight above, casts its shadow right below.
     scene.sun->transform().SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
-    RenderTest::AddMesh("Slab", Primitives::Box({6, 0.3f, 6}), RenderTest::Paint(Color()), {-12, 6, 14});
+    auto* slab = RenderTest::AddMesh("Slab", Primitives::Box({6, 0.3f, 6}), RenderTest::Paint(Color()), {-12, 6, 14});
     const Vector3 underSlab{-12.0f, 0.0f, 14.0f};
     scene.camera->transform().SetPosition({-12, 3, 2});
     scene.camera->transform().SetRotation(Math::Euler(10, 0, 0));
@@ -151,6 +151,15 @@ TEST_F(RenderSystemTest, ShadowsDarkenTheGroundOnlyAtHighQuality) {
     const int lit = AtWorld(*scene.camera, underSlab).luminance();
     EXPECT_FALSE(renderer_->stats().shadows);
     EXPECT_LT(shadowed, lit - 25);
+
+    // A shadow-only caster (the cars' "Car_ShadowCaster") still darkens the ground; Off does not.
+    QualitySettings::SetQualityLevel(2);
+    slab->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    Frame();
+    EXPECT_NEAR(AtWorld(*scene.camera, underSlab).luminance(), shadowed, 6);
+    slab->shadowCastingMode = ShadowCastingMode::Off;
+    Frame();
+    EXPECT_NEAR(AtWorld(*scene.camera, underSlab).luminance(), lit, 12);
 }
 
 TEST_F(RenderSystemTest, QualityLevelSetsTheSceneBufferScale) {
