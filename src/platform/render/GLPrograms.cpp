@@ -283,8 +283,10 @@ void main() {
         if (len > 0.04) velocity *= 0.04 / len;
         if (len > u_texel.x) {
             vec3 sum = color;
+            // A per-pixel offset of the taps turns the few samples' banding into fine noise.
+            float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
             for (int i = 1; i < u_blurSamples; ++i) {
-                float t = float(i) / float(u_blurSamples - 1) - 0.5;
+                float t = (float(i) - jitter) / float(u_blurSamples - 1) - 0.5;
                 sum += texture(u_scene, v_uv + velocity * t).rgb;
             }
             color = sum / float(u_blurSamples);
