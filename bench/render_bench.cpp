@@ -92,8 +92,11 @@ BenchScene BuildBenchScene(Runtime& rt) {
         return go;
     };
     auto plain = Material::Create();
-    add("Ground", Mesh::Create(Primitives::Plane(3000, 3000, 1, Color(0.5f, 0.75f, 0.3f))), {plain}, {0, -0.01f, 1000});
-    add("Road", Mesh::Create(BenchRoad()), {plain}, {0, 0, 0});
+    // Flat ground only receives shadows: casting them would fill the whole shadow map for nothing.
+    for (GameObject* flat : {add("Ground", Mesh::Create(Primitives::Plane(3000, 3000, 1, Color(0.5f, 0.75f, 0.3f))),
+                                 {plain}, {0, -0.01f, 1000}),
+                             add("Road", Mesh::Create(BenchRoad()), {plain}, {0, 0, 0})})
+        flat->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::Off;
     auto tyres = Material::Create();
     tyres->SetFloat("_Smoothness", 0.2f);
     const Color paints[] = {Color(0.9f, 0.2f, 0.2f), Color(0.2f, 0.5f, 0.95f), Color(1.0f, 0.8f, 0.1f),
