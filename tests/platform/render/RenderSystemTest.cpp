@@ -295,6 +295,33 @@ TEST_F(RenderSystemTest, ParticlesAndTrailsDrawOverTheScene) {
     EXPECT_GT(onFlame.r, 200);
 }
 
+TEST_F(RenderSystemTest, CamerasDrawByDepthIntoTheirViewportsWithTheLayersTheyShow) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    // A second camera, drawn later (higher depth), fills the left half with its clear colour
+    // and shows only layer 6, where nothing lives.
+    GameObject* overlayGo = GameObject::Create("Inset");
+    overlayGo->transform().SetPosition(scene.camera->transform().position());
+    auto* inset = overlayGo->AddComponent<Camera>();
+    inset->depth = 1.0f;
+    inset->rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    inset->clearFlags = CameraClearFlags::SolidColor;
+    inset->backgroundColor = Color(1, 0, 1, 1);
+    inset->cullingMask = 1u << 6;
+    scene.camera->depth = 0.0f;
+    Frame();
+    const Pixel left = At(0.25f, 0.8f), right = At(0.75f, 0.8f);
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(left.b, 200);
+    EXPECT_LT(left.g, 40);
+    EXPECT_LT(right.r, 200) << "the right half keeps the main camera's road";
+    EXPECT_NEAR(inset->aspect(), (kWidth * 0.5f) / kHeight, 0.02f);
+
+    // Drawn first instead, the inset is painted over by the full-screen main camera.
+    inset->depth = -1.0f;
+    Frame();
+    EXPECT_LT(At(0.25f, 0.8f).b, 200);
+}
+
 TEST(ScreenshotWithoutRenderer, FailsCleanly) {
     EXPECT_FALSE(Screenshot::SavePNG("/tmp/never_written.png"));
 }
