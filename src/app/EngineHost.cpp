@@ -1,4 +1,7 @@
 #include "app/EngineHost.h"
+#include "platform/render/NullRenderSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/WindowSurface.h"
 #include "platform/tween/TweenManager.h"
 
 #include "platform/device/Device.h"
@@ -74,6 +77,12 @@ void EngineHost::AddPlatformSystems() {
     // headless() (the null renderer, the null audio device) and the real backend otherwise.
     // Physics is the same with or without a window.
     AddSystem<Engine::PhysicsSystem>();
+    if (headless()) {
+        const Engine::Vector2 screen = Engine::Input::screenSize();
+        AddSystem<Engine::NullRenderSystem>(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    } else {
+        AddSystem<Engine::RenderSystem>(std::make_unique<Engine::WindowSurface>(*window_));
+    }
 }
 
 void EngineHost::AdoptSystem(std::unique_ptr<Engine::RuntimeSystem> system) {

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#if __has_include("platform/render/Camera.h")
 #include "platform/render/Camera.h"
-#endif
 
 using namespace TorvaneArcadeRacing::Singletons;
 using VoltrixTests::SessionFixture;
@@ -95,7 +93,6 @@ TEST_F(GameplayManagerTest, EverySceneLoadResetsTheRaceState) {
 }
 
 TEST_F(GameplayManagerTest, RenderCameraComesFromTheCarFollowCameraObject) {
-#if __has_include("platform/render/Camera.h")
     rt->RegisterScene("WithCamera", [](Engine::Scene& scene) {
         Engine::GameObject::Create("CarFollowCamera", &scene)->AddComponent<Engine::Camera>();
     });
@@ -108,9 +105,6 @@ TEST_F(GameplayManagerTest, RenderCameraComesFromTheCarFollowCameraObject) {
     EXPECT_TRUE(session().renderCamera->enabled());
     rt->LoadSceneImmediate("Theme");  // its CarFollowCamera object carries no camera
     EXPECT_FALSE(session().renderCamera);
-#else
-    GTEST_SKIP() << "the renderer's camera is not in this build";
-#endif
 }
 
 // ---- back key -------------------------------------------------------------------------------
