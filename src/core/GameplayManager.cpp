@@ -78,9 +78,7 @@ void GameplayManager::HandleBackKey() {
 
 void GameplayManager::UpdateStandings() {
     playersPosition = GetSortedOrder(playersDistanceCovered);
-    // TODO(standings): UpdatePositions() copies playersPosition into every car's
-    // currentPosition and then sets currentPlayerRank from the player's car; it needs the
-    // cars' SphereController and arrives with the race setup.
+    UpdatePositions();
 }
 
 // ---- scene switch ---------------------------------------------------------------------------

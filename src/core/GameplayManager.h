@@ -76,6 +76,9 @@ public:
     // Race positions from distances covered: the greatest distance is 0, and among equal
     // distances the higher slot ranks ahead (the player, on the last slot, wins a tie).
     static std::vector<int32_t> GetSortedOrder(const std::vector<float>& distances);
+    // Copies every car's race position into its controller, then the player's into
+    // currentPlayerRank.
+    void UpdatePositions();
 
     // --- hooks -------------------------------------------------------------------------------
     void Awake() override;

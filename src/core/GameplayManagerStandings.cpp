@@ -1,5 +1,7 @@
 #include "core/GameplayManager.h"
 
+#include "gameplay/player/SphereController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,6 +24,17 @@ std::vector<int32_t> GameplayManager::GetSortedOrder(const std::vector<float>& d
     std::vector<int32_t> positions(n, 0);
     for (size_t k = 0; k < n; ++k) positions[slots[k]] = static_cast<int32_t>(n - 1 - k);
     return positions;
+}
+
+void GameplayManager::UpdatePositions() {
+    for (const auto& ref : playersSphereControllers) {
+        Gameplay::Player::SphereController* car = ref.Get();
+        if (!car) continue;
+        const int32_t slot = car->initialPosition;
+        if (slot < 0 || static_cast<size_t>(slot) >= playersPosition.size()) continue;
+        car->currentPosition = playersPosition[static_cast<size_t>(slot)];
+        if (car->IsPlayer()) currentPlayerRank = car->currentPosition;
+    }
 }
 
 }  // namespace TorvaneArcadeRacing::Singletons

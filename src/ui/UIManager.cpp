@@ -10,6 +10,23 @@ void UIManager::Awake() {
     if (!gameHUDHandler) gameHUDHandler = GetComponentInChildren<GameHUDHandler>(true);
 }
 
+void UIManager::ShowScreen(ScreenName _screenName, std::function<void()> onComplete, std::vector<std::string> _values) {
+    if (hasActiveScreen) {
+        HideScreen([this, _screenName, onComplete = std::move(onComplete), _values]() mutable {
+            ShowScreen(_screenName, std::move(onComplete), std::move(_values));
+        }, {});
+        return;
+    }
+    currentScreen = _screenName;
+    hasActiveScreen = true;
+    if (onComplete) onComplete();
+}
+
+void UIManager::HideScreen(std::function<void()> onComplete, std::vector<std::string>) {
+    hasActiveScreen = false;
+    if (onComplete) onComplete();
+}
+
 void UIManager::OnDestroy() {
     if (instance_ == this) instance_.Reset();
 }

@@ -13,6 +13,7 @@
 #include "gameplay/inputs/IInputProvider.h"
 #include "gameplay/player/ICameraEvents.h"
 #include "gameplay/spline/ITrackedCar.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Layers.h"

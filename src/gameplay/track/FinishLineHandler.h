@@ -3,6 +3,7 @@
 // the camera's finish shot, and the celebration when the player crosses the line.
 
 #include "gameplay/spline/Placement.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Component.h"
