@@ -1,0 +1,99 @@
+#include "content/rigs/CarRigs.h"
+
+#include "content/rigs/GameLayers.h"
+#include "gameplay/inputs/PlayerInputHandler.h"
+#include "gameplay/player/BotInputProvider.h"
+#include "gameplay/player/CarSoundsHandler.h"
+#include "gameplay/player/SphereController.h"
+#include "gameplay/spline/SplineTracker.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Runtime.h"
+
+namespace Content::CarRigs {
+
+namespace {
+
+using TorvaneArcadeRacing::Gameplay::Player::SphereController;
+using TorvaneArcadeRacing::Singletons::PlayerType;
+
+// The hull: about a car's footprint, lifted clear of the road so that only the sphere touches
+// it, while cars and obstacles meet the hull.
+const Engine::Vector3 kHullSize{2.0f, 1.0f, 4.2f};
+const Engine::Vector3 kHullCenter{0.0f, 1.3f, 0.0f};
+
+void AddBody(Engine::GameObject& sphere) {
+    auto* body = sphere.AddComponent<Engine::Rigidbody>();
+    body->SetMass(kBodyMass);
+    // The driving model applies its own gravity towards the road every step.
+    body->SetUseGravity(false);
+    // The model turns the body itself; contacts must not spin it.
+    body->SetFreezeRotation(true);
+    body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Continuous);
+
+    // The velocity is set every step, so the sphere slides rather than grips: no friction.
+    const Engine::PhysicMaterial slick{0.0f, 0.0f};
+    auto* ball = sphere.AddComponent<Engine::SphereCollider>();
+    ball->SetRadius(kSphereRadius);
+    ball->SetCenter({0.0f, kSphereRadius, 0.0f});
+    ball->SetMaterial(slick);
+
+    auto* hull = sphere.AddComponent<Engine::BoxCollider>();
+    hull->SetSize(kHullSize);
+    hull->SetCenter(kHullCenter);
+    hull->SetMaterial(slick);
+}
+
+SphereController& AddController(Engine::GameObject& sphere, PlayerType type) {
+    sphere.AddComponent<TorvaneArcadeRacing::Gameplay::Spline::SplineTracker>();
+    auto* controller = sphere.AddComponent<SphereController>();
+    controller->playerType = type;
+    controller->groundLayer = GameLayers::GroundMask;
+    controller->botIgnoreLayer = GameLayers::BotIgnoreMask;
+    controller->botCompleteIgnoreLayer = GameLayers::BotCompleteIgnoreMask;
+    return *controller;
+}
+
+Engine::GameObject& BuildRoot(const char* rootName, const char* sphereName, const char* tag, int layer,
+                              Engine::GameObject*& sphereOut) {
+    GameLayers::Define();
+    Engine::GameObject* root = Engine::GameObject::Create(rootName);
+    root->SetTag(tag);
+    root->AddComponent<TorvaneArcadeRacing::Gameplay::Player::CarSoundsHandler>();
+    Engine::GameObject* sphere = Engine::GameObject::CreateChild(root->transform(), sphereName);
+    sphere->SetTag(tag);
+    sphere->SetLayer(layer);
+    AddBody(*sphere);
+    Engine::GameObject* follower = Engine::GameObject::CreateChild(root->transform(), kFollowerSlotName);
+    follower->SetTag(tag);
+    sphereOut = sphere;
+    return *root;
+}
+
+}  // namespace
+
+Engine::GameObject* BuildRacer() {
+    Engine::GameObject* sphere = nullptr;
+    Engine::GameObject& root = BuildRoot("Racer", kPlayerSphereName, "Player", GameLayers::Player, sphere);
+    // The driver copies the input controller before the tracker and the model read this frame.
+    sphere->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::PlayerInputHandler>();
+    AddController(*sphere, PlayerType::Player);
+    return &root;
+}
+
+Engine::GameObject* BuildBot() {
+    Engine::GameObject* sphere = nullptr;
+    Engine::GameObject& root = BuildRoot("Bot", kBotSphereName, "Bot", GameLayers::Bot, sphere);
+    sphere->AddComponent<TorvaneArcadeRacing::Gameplay::Player::BotInputProvider>();
+    AddController(*sphere, PlayerType::Bot);
+    return &root;
+}
+
+void Register(Engine::Runtime& rt) {
+    GameLayers::Define();
+    rt.RegisterTemplate(kRacerPath, BuildRacer);
+    rt.RegisterTemplate(kBotPath, BuildBot);
+}
+
+}  // namespace Content::CarRigs

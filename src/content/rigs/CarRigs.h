@@ -1,0 +1,38 @@
+#pragma once
+// The physics rigs of the cars as templates: "Cars/Racer" for the player and "Bots/Bot" for a
+// bot. A rig is a root holding the physics sphere (body, sphere and hull colliders, tracker,
+// driving model and driver) and an empty "CarFollower" object where the visual body with its
+// follower and wheels is built.
+//
+//   Racer (root, CarSoundsHandler)
+//   ├── PlayerSphere   tag "Player", layer Player: Rigidbody, SphereCollider, BoxCollider,
+//   │                  PlayerInputHandler, SplineTracker, SphereController
+//   └── CarFollower    the visual body's slot
+//
+// The sphere object's origin is the bottom of the sphere, so "the car's position" is where
+// it touches the road: placements and ground rays put it on the hit point.
+
+#include <string>
+
+namespace Engine {
+class GameObject;
+class Runtime;
+}  // namespace Engine
+
+namespace Content::CarRigs {
+
+inline constexpr const char* kRacerPath = "Cars/Racer";
+inline constexpr const char* kBotPath = "Bots/Bot";
+inline constexpr const char* kPlayerSphereName = "PlayerSphere";
+inline constexpr const char* kBotSphereName = "BotSphere";
+inline constexpr const char* kFollowerSlotName = "CarFollower";
+
+inline constexpr float kSphereRadius = 1.0f;
+inline constexpr float kBodyMass = 1.0f;
+
+void Register(Engine::Runtime& rt);
+
+Engine::GameObject* BuildRacer();
+Engine::GameObject* BuildBot();
+
+}  // namespace Content::CarRigs

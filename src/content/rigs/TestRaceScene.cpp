@@ -1,0 +1,173 @@
+#include "content/rigs/TestRaceScene.h"
+
+#include "content/rigs/CarRigs.h"
+#include "content/rigs/GameLayers.h"
+#include "content/track/RoadMeshBuilder.h"
+#include "core/GameplayManager.h"
+#include "core/ReferenceHolder.h"
+#include "gameplay/inputs/InputController.h"
+#include "gameplay/player/SphereController.h"
+#include "gameplay/spline/SplineController.h"
+#include "gameplay/track/FinishCelebration.h"
+#include "gameplay/track/FinishLineHandler.h"
+#include "gameplay/track/StartLineHandler.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/scene/Runtime.h"
+#include "ui/GameHUDHandler.h"
+#include "ui/UIManager.h"
+
+#include <cstdlib>
+
+namespace Content {
+
+namespace {
+
+using TorvaneArcadeRacing::Content::TrackData;
+using TorvaneArcadeRacing::Gameplay::FinishCelebration;
+using TorvaneArcadeRacing::Gameplay::FinishLineHandler;
+using TorvaneArcadeRacing::Gameplay::StartLineHandler;
+using TorvaneArcadeRacing::Gameplay::Player::SphereController;
+using TorvaneArcadeRacing::Gameplay::Spline::SplineController;
+using TorvaneArcadeRacing::Singletons::GameplayManager;
+using TorvaneArcadeRacing::Singletons::RaceStatus;
+using TorvaneArcadeRacing::Singletons::ReferenceHolder;
+
+// Grid and parking slots are held this far above the road, so that the rays that put the cars
+// and the slots on the ground start clear of the surface instead of on it.
+constexpr float kSlotLift = 1.0f;
+
+std::vector<TorvaneArcadeRacing::Gameplay::Spline::Placement> Lifted(
+    std::vector<TorvaneArcadeRacing::Gameplay::Spline::Placement> slots) {
+    for (auto& slot : slots) slot.position += slot.up() * kSlotLift;
+    return slots;
+}
+
+void BuildScreens(Engine::Scene& scene) {
+    Engine::GameObject* ui = Engine::GameObject::Create("UIManager", &scene);
+    Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
+    hud->AddComponent<GameHUDHandler>();
+    ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
+    Engine::GameObject::Create("InputController", &scene)->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
+}
+
+void BuildRoad(const TrackData& track, Engine::GameObject& parent) {
+    Engine::GameObject* road = Engine::GameObject::CreateChild(parent.transform(), "Road");
+    road->SetTag("Road");
+    road->SetLayer(GameLayers::Ground);
+    auto* collider = road->AddComponent<Engine::MeshCollider>();
+    collider->SetMesh(TorvaneArcadeRacing::Content::RoadMeshBuilder::Build(track));
+    // Cars slide on their spheres; a gripping road would brake them every step.
+    collider->SetMaterial(Engine::PhysicMaterial{0.0f, 0.0f});
+}
+
+void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
+    Engine::GameObject* finishObject = Engine::GameObject::CreateChild(parent.transform(), "FinishLine");
+    auto* finish = finishObject->AddComponent<FinishLineHandler>();
+    finish->stopPosTarget = Lifted(track.parkingSlots);
+    finish->distanceChecker = track.distanceChecker;
+    finish->camStartPos = track.camStartPos;
+    finish->camEndPos = track.camEndPos;
+    finish->groundLayer = GameLayers::GroundMask;
+    finish->celebration = finishObject->AddComponent<FinishCelebration>();
+
+    Engine::GameObject* trigger = Engine::GameObject::CreateChild(finishObject->transform(), "FinishTrigger");
+    trigger->SetTag("FinishLine");
+    trigger->SetLayer(GameLayers::Trigger);
+    trigger->transform().SetPositionAndRotation(track.finishLine.position, track.finishLine.rotation);
+    auto* box = trigger->AddComponent<Engine::BoxCollider>();
+    box->SetSize(track.finishLineSize);
+    box->SetCenter({0.0f, track.finishLineSize.y * 0.5f, 0.0f});
+    box->SetIsTrigger(true);
+}
+
+void BuildTestScene(Engine::Scene& scene) {
+    BuildScreens(scene);
+    const auto path = TrackData::PathFor(AssetsRoot(), kTestSceneName, kTestTrackLevel);
+    const auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(path);
+    if (!loaded.ok()) {
+        Engine::Log::Error("test scene: no track at " + path.string() + "; the scene has no race");
+        return;
+    }
+    BuildTrack(*loaded.track, scene);
+    Engine::GameObject::Create("RaceGrid", &scene)->AddComponent<TestRaceGrid>();
+}
+
+}  // namespace
+
+std::filesystem::path AssetsRoot() {
+    if (const char* dir = std::getenv("VX_ASSETS_DIR"); dir && *dir) return dir;
+    return VX_SOURCE_ASSETS;
+}
+
+Engine::GameObject* BuildTrack(const TrackData& track, Engine::Scene& scene) {
+    GameLayers::Define();
+    Engine::GameObject* root = Engine::GameObject::Create("Track_" + track.name, &scene);
+    root->AddComponent<SplineController>(track.SplinePointDatas(), track.checkpoints);
+    BuildRoad(track, *root);
+    Engine::GameObject* start = Engine::GameObject::CreateChild(root->transform(), "StartLine");
+    start->AddComponent<StartLineHandler>()->startPosTarget = Lifted(track.startSlots);
+    BuildFinishLine(track, *root);
+    return root;
+}
+
+void RegisterTestRaceScene(Engine::Runtime& rt) {
+    CarRigs::Register(rt);
+    rt.RegisterScene(kTestSceneName, BuildTestScene);
+}
+
+// ---- the grid -------------------------------------------------------------------------------
+
+void TestRaceGrid::Start() {
+    const auto* registry = ReferenceHolder::Instance();
+    const StartLineHandler* startLine = registry ? registry->startLineHandler.Get() : nullptr;
+    if (!startLine) startLine = Engine::FindObjectOfType<StartLineHandler>();
+    if (!startLine || startLine->startPosTarget.size() != StartLineHandler::kSlotCount) {
+        Engine::Log::Error("test race grid: no start line with six slots; no cars spawned");
+        return;
+    }
+    const int slots = static_cast<int>(startLine->startPosTarget.size());
+    if (GameplayManager* session = GameplayManager::Instance()) {
+        session->playersSphereControllers.assign(static_cast<size_t>(slots), {});
+        session->playersSphereFollowers.assign(static_cast<size_t>(slots), {});
+    }
+    SpawnPlayer(slots - 1);
+    if (spawnBots)
+        for (int i = 0; i < slots - 1; ++i) SpawnBot(i);
+}
+
+void TestRaceGrid::SpawnPlayer(int slot) {
+    Engine::Runtime* rt = Engine::Runtime::Current();
+    Engine::GameObject* car = rt ? rt->InstantiateTemplate(CarRigs::kRacerPath) : nullptr;
+    auto* controller = car ? car->GetComponentInChildren<SphereController>() : nullptr;
+    if (!controller) return;
+    const StartLineHandler* startLine = Engine::FindObjectOfType<StartLineHandler>();
+    const auto& place = startLine->startPosTarget[static_cast<size_t>(slot)];
+    car->transform().SetPositionAndRotation(place.position, place.rotation);
+    controller->initialPosition = slot;
+    if (auto* registry = ReferenceHolder::Instance()) {
+        registry->playerSphereController = controller;
+        registry->playerSphereTransform = &controller->transform();
+    }
+    if (GameplayManager* session = GameplayManager::Instance())
+        session->playersSphereControllers[static_cast<size_t>(slot)] = controller;
+    GameplayManager::raceStatus = RaceStatus::StartLine;
+}
+
+void TestRaceGrid::SpawnBot(int slot) {
+    Engine::Runtime* rt = Engine::Runtime::Current();
+    Engine::GameObject* car = rt ? rt->InstantiateTemplate(CarRigs::kBotPath) : nullptr;
+    auto* controller = car ? car->GetComponentInChildren<SphereController>() : nullptr;
+    if (!controller) return;
+    car->SetName("Bot_" + std::to_string(slot));
+    const StartLineHandler* startLine = Engine::FindObjectOfType<StartLineHandler>();
+    const auto& place = startLine->startPosTarget[static_cast<size_t>(slot)];
+    car->transform().SetPositionAndRotation(place.position, place.rotation);
+    controller->initialPosition = slot;
+    controller->botStatus = RaceStatus::StartLine;
+    if (GameplayManager* session = GameplayManager::Instance())
+        session->playersSphereControllers[static_cast<size_t>(slot)] = controller;
+}
+
+}  // namespace Content
