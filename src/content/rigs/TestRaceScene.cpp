@@ -83,15 +83,14 @@ void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
 }
 
 void BuildTestScene(Engine::Scene& scene) {
-    BuildScreens(scene);
     const auto path = TrackData::PathFor(AssetsRoot(), kTestSceneName, kTestTrackLevel);
     const auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(path);
     if (!loaded.ok()) {
+        BuildScreens(scene);
         Engine::Log::Error("test scene: no track at " + path.string() + "; the scene has no race");
         return;
     }
-    BuildTrack(*loaded.track, scene);
-    Engine::GameObject::Create("RaceGrid", &scene)->AddComponent<TestRaceGrid>();
+    BuildRaceScene(*loaded.track, scene);
 }
 
 }  // namespace
@@ -110,6 +109,12 @@ Engine::GameObject* BuildTrack(const TrackData& track, Engine::Scene& scene) {
     start->AddComponent<StartLineHandler>()->startPosTarget = Lifted(track.startSlots);
     BuildFinishLine(track, *root);
     return root;
+}
+
+void BuildRaceScene(const TrackData& track, Engine::Scene& scene, bool spawnBots) {
+    BuildScreens(scene);
+    BuildTrack(track, scene);
+    Engine::GameObject::Create("RaceGrid", &scene)->AddComponent<TestRaceGrid>()->spawnBots = spawnBots;
 }
 
 void RegisterTestRaceScene(Engine::Runtime& rt) {

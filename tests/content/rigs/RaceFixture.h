@@ -67,6 +67,18 @@ protected:
         Frames(3);  // starts run, the grid spawns, the cars settle on their slots
     }
 
+    // A race scene on a track given as JSON text (the format of assets/tracks).
+    void LoadTrackJson(const std::string& json, bool spawnBots = true) {
+        auto parsed = TorvaneArcadeRacing::Content::ParseTrackData(json, "test track");
+        ASSERT_TRUE(parsed.ok()) << (parsed.errors.empty() ? std::string() : parsed.errors.front());
+        auto track = std::make_shared<TorvaneArcadeRacing::Content::TrackData>(*parsed.track);
+        rt->RegisterScene("CustomTrack", [track, spawnBots](Engine::Scene& scene) {
+            Content::BuildRaceScene(*track, scene, spawnBots);
+        });
+        rt->LoadSceneImmediate("CustomTrack");
+        Frames(3);
+    }
+
     // The home screen's start: the race state becomes Race and every car starts.
     void StartRace() {
         GameplayManager::raceStatus = RaceStatus::Race;
