@@ -53,6 +53,31 @@ TEST_F(SphereDrivingTest, TheCarStartsInTheLaneOfItsSlotAndAcceleratesUnderAHeld
     EXPECT_GT(tracker(car).CurrentDistanceCovered(), 60.0f);
 }
 
+TEST_F(SphereDrivingTest, OnTheDesktopTheKeyboardDrivesTheCarThroughTheVirtualFinger) {
+    LoadTrackJson(DrivingTracks::Straight(), /*spawnBots=*/false);
+    SphereController& car = player();
+    StartRace();
+    Engine::InputFeed::SetKey(Engine::Key::W, true);
+    Seconds(3.0);
+    EXPECT_GT(car.AccelInput, 0.6f);
+    EXPECT_GT(car.Speed, 25.0f);
+    EXPECT_NEAR(car.SteerInput, 0.4f, 0.01f);
+
+    // Holding D slides the finger right; the lane follows, and stays once D is let go.
+    Engine::InputFeed::SetKey(Engine::Key::D, true);
+    Seconds(0.5);
+    Engine::InputFeed::SetKey(Engine::Key::D, false);
+    Seconds(1.5);
+    EXPECT_GT(car.SteerInput, 0.8f);
+    EXPECT_GT(tracker(car).CurrentXDistance(), 0.7f);
+
+    Engine::InputFeed::SetKey(Engine::Key::W, false);
+    const float lane = car.SteerInput;
+    Seconds(1.0);
+    EXPECT_LT(car.AccelInput, 0.5f);
+    EXPECT_NEAR(car.SteerInput, lane, 0.05f);
+}
+
 struct DragCase {
     const char* name;
     OrientationType orientation;
