@@ -18,9 +18,18 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
     StartRace();
     FingerDown();
     const double limit = 120.0;
+    int crashes = 0;
+    std::vector<RaceStatus> last(6, RaceStatus::Race);
     while (Engine::Time::timeAsDouble() < limit &&
-           std::any_of(probes.begin(), probes.end(), [](FinishProbe* p) { return p->finishTime < 0; }))
+           std::any_of(probes.begin(), probes.end(), [](FinishProbe* p) { return p->finishTime < 0; })) {
         Frame();
+        for (int i = 0; i < 6; ++i) {
+            const RaceStatus now = car(i).IsPlayer() ? GameplayManager::raceStatus : car(i).botStatus;
+            if (now == RaceStatus::Crashed && last[static_cast<size_t>(i)] != RaceStatus::Crashed) ++crashes;
+            last[static_cast<size_t>(i)] = now;
+        }
+    }
+    fmt::print("crashes during the race: {}\n", crashes);
     Seconds(8.0);  // the cars glide into their slots
 
     const auto* finish = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
@@ -40,6 +49,17 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
         EXPECT_LE(std::abs(lateral), 9.0f) << "slot " << i;
     }
     EXPECT_EQ(positions.size(), 6u) << "every car holds its own final position";
+    // The player's place is the number of bots that crossed the line before it.
+    const FinishProbe& mine = *probes[5];
+    const auto aheadOfPlayer = std::count_if(probes.begin(), probes.end() - 1,
+                                             [&](FinishProbe* p) { return p->finishTime < mine.finishTime; });
+    EXPECT_EQ(player().currentPosition, aheadOfPlayer);
+    EXPECT_EQ(session().currentPlayerRank, player().currentPosition);
+    // About 2.4 km at a top speed of 52 m/s for the player and 39 to 65 m/s for the bots.
+    for (const FinishProbe* p : probes) {
+        EXPECT_GT(p->finishTime, 40.0);
+        EXPECT_LT(p->finishTime, 80.0);
+    }
     EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::FinishLine);
 }
 
