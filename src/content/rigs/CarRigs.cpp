@@ -30,7 +30,10 @@ void AddBody(Engine::GameObject& sphere) {
     body->SetUseGravity(false);
     // The model turns the body itself; contacts must not spin it.
     body->SetFreezeRotation(true);
-    body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Continuous);
+    // Discrete on purpose: the continuous sweep runs from the body's origin, which here is the
+    // bottom of the sphere, on the road itself, so it would stop the car on the surface it
+    // drives on. At 60 m/s a step moves 1.2 m, less than the sphere's 2 m diameter.
+    body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Discrete);
 
     // The velocity is set every step, so the sphere slides rather than grips: no friction.
     const Engine::PhysicMaterial slick{0.0f, 0.0f};
