@@ -36,7 +36,8 @@ public:
         Content::RegisterLauncherScene(rt);
         Content::RegisterTestRaceScene(rt);
         rt.LoadSceneImmediate(Content::kLauncherSceneName);
-        Engine::GameObject::Create("GameDataManager")->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+        Engine::GameObject::Create("GameDataManager")
+            ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
         Engine::InputFeed::SetScreenSize({1080, 1920});
         Restart();
     }

@@ -4,4 +4,5 @@
 
 #include <string_view>
 
-void LogAnalyticsEvent(std::string_view eventName, std::string_view parameterName, std::string_view parameterValue);
+void LogAnalyticsEvent(std::string_view eventName, std::string_view parameterName,
+                       std::string_view parameterValue);

@@ -25,7 +25,9 @@ std::filesystem::path AssetsRoot() {
 
 }  // namespace
 
-std::filesystem::path GameDataManager::DefaultCataloguePath() { return AssetsRoot() / "catalogue" / "cars.json"; }
+std::filesystem::path GameDataManager::DefaultCataloguePath() {
+    return AssetsRoot() / "catalogue" / "cars.json";
+}
 
 void GameDataManager::Awake() {
     if (instance_ && instance_.Get() != this) {
@@ -46,8 +48,8 @@ bool GameDataManager::LoadCatalogue(const std::filesystem::path& path) {
     if (!in) {
         gameData = {};
         ResetPerCarListsToFirstRun();
-        Engine::Log::Error(fmt::format("car catalogue {} cannot be opened; racing on the cars' own tuning",
-                                       path.string()));
+        Engine::Log::Error(
+            fmt::format("car catalogue {} cannot be opened; racing on the cars' own tuning", path.string()));
         return false;
     }
     std::ostringstream text;
@@ -61,7 +63,8 @@ bool GameDataManager::LoadCatalogueText(const std::string& text, const std::stri
     auto fail = [&](const std::string& why) {
         gameData = {};
         ResetPerCarListsToFirstRun();
-        Engine::Log::Error(fmt::format("car catalogue {}: {}; racing on the cars' own tuning", sourceName, why));
+        Engine::Log::Error(
+            fmt::format("car catalogue {}: {}; racing on the cars' own tuning", sourceName, why));
         return false;
     };
     if (doc.is_discarded()) return fail("not valid JSON");
@@ -86,7 +89,8 @@ void GameDataManager::ResetPerCarListsToFirstRun() {
     gameData.carUnlockStatus.assign(count, 0);
     for (size_t i = 0; i < count && i < std::size(kFirstRunUnlockStatus); ++i)
         gameData.carUnlockStatus[i] = kFirstRunUnlockStatus[i];
-    if (currentSelectedCarIndex < 0 || static_cast<size_t>(currentSelectedCarIndex) >= count) currentSelectedCarIndex = 0;
+    if (currentSelectedCarIndex < 0 || static_cast<size_t>(currentSelectedCarIndex) >= count)
+        currentSelectedCarIndex = 0;
 }
 
 const CarStatsData* GameDataManager::FindCarStats(int32_t carIndex) const {

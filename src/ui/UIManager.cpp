@@ -10,11 +10,14 @@ void UIManager::Awake() {
     if (!gameHUDHandler) gameHUDHandler = GetComponentInChildren<GameHUDHandler>(true);
 }
 
-void UIManager::ShowScreen(ScreenName _screenName, std::function<void()> onComplete, std::vector<std::string> _values) {
+void UIManager::ShowScreen(ScreenName _screenName, std::function<void()> onComplete,
+                           std::vector<std::string> _values) {
     if (hasActiveScreen) {
-        HideScreen([this, _screenName, onComplete = std::move(onComplete), _values]() mutable {
-            ShowScreen(_screenName, std::move(onComplete), std::move(_values));
-        }, {});
+        HideScreen(
+            [this, _screenName, onComplete = std::move(onComplete), _values]() mutable {
+                ShowScreen(_screenName, std::move(onComplete), std::move(_values));
+            },
+            {});
         return;
     }
     currentScreen = _screenName;

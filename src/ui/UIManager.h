@@ -29,7 +29,8 @@ public:
     ScreenName currentScreen = ScreenName::Home;
 
     // Shows `_screenName`, hiding the shown screen first. `onComplete` may be empty.
-    void ShowScreen(ScreenName _screenName, std::function<void()> onComplete, std::vector<std::string> _values);
+    void ShowScreen(ScreenName _screenName, std::function<void()> onComplete,
+                    std::vector<std::string> _values);
     // Hides the current screen.
     void HideScreen(std::function<void()> onComplete, std::vector<std::string> _values);
 

@@ -49,7 +49,8 @@ void BuildScreens(Engine::Scene& scene) {
     Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
     hud->AddComponent<GameHUDHandler>();
     ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
-    Engine::GameObject::Create("InputController", &scene)->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
+    Engine::GameObject::Create("InputController", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
 }
 
 void BuildRoad(const TrackData& track, Engine::GameObject& parent) {

@@ -32,7 +32,8 @@ void RegisterTestRaceScene(Engine::Runtime& rt);
 Engine::GameObject* BuildTrack(const TorvaneArcadeRacing::Content::TrackData& track, Engine::Scene& scene);
 
 // The whole race scene on `track`: screens, input controller, track and the grid.
-void BuildRaceScene(const TorvaneArcadeRacing::Content::TrackData& track, Engine::Scene& scene, bool spawnBots = true);
+void BuildRaceScene(const TorvaneArcadeRacing::Content::TrackData& track, Engine::Scene& scene,
+                    bool spawnBots = true);
 
 // Spawns the six cars once the scene has loaded, as the race setup does: the player on the
 // last start slot (race state StartLine), the bots on slots 0 to 4, all registered in slot order.

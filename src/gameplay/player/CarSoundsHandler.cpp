@@ -2,8 +2,12 @@
 
 namespace TorvaneArcadeRacing::Gameplay::Player {
 
-void CarSoundsHandler::PlayNitroSound() { nitroSoundPlaying_ = true; }
-void CarSoundsHandler::StopNitroSound() { nitroSoundPlaying_ = false; }
+void CarSoundsHandler::PlayNitroSound() {
+    nitroSoundPlaying_ = true;
+}
+void CarSoundsHandler::StopNitroSound() {
+    nitroSoundPlaying_ = false;
+}
 void CarSoundsHandler::PlayCrashSound() {}
 void CarSoundsHandler::PlayLandingSound() {}
 

@@ -19,7 +19,9 @@ Engine::Component* FindCameraComponent() {
 }
 }  // namespace
 
-ICameraEvents* ICameraEvents::Find() { return dynamic_cast<ICameraEvents*>(FindCameraComponent()); }
+ICameraEvents* ICameraEvents::Find() {
+    return dynamic_cast<ICameraEvents*>(FindCameraComponent());
+}
 
 ICameraEvents* CameraEventsLink::Get() {
     if (component_) return camera_;

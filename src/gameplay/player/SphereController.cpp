@@ -36,7 +36,9 @@ constexpr float kBotFarBehindDistance = -20.0f;
 constexpr float kSteerMovementMinForwardSpeed = 2.0f;
 constexpr float kNormalizeEpsilon = 1e-5f;
 
-float Clamp01(float v) { return Math::Clamp01(v); }
+float Clamp01(float v) {
+    return Math::Clamp01(v);
+}
 
 // Forward taken as near `forward` as the surface allows, up exactly on `up`.
 Engine::Quaternion AlignedRotation(const Vector3& forward, const Vector3& up) {
@@ -47,14 +49,17 @@ Engine::Quaternion AlignedRotation(const Vector3& forward, const Vector3& up) {
 
 bool RaycastGround(const Vector3& origin, const Vector3& direction, float length, Engine::LayerMask mask,
                    Engine::RaycastHit& hit) {
-    return Engine::Physics::Raycast(origin, direction, hit, length, mask, Engine::QueryTriggerInteraction::Ignore);
+    return Engine::Physics::Raycast(origin, direction, hit, length, mask,
+                                    Engine::QueryTriggerInteraction::Ignore);
 }
 
 }  // namespace
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
-void SphereController::Awake() { FindReferences(); }
+void SphereController::Awake() {
+    FindReferences();
+}
 
 void SphereController::FindReferences() {
     MyRigidbody = GetComponent<Engine::Rigidbody>();
@@ -83,7 +88,9 @@ void SphereController::Start() {
     SubscribeToSession();
 }
 
-void SphereController::OnDestroy() { UnsubscribeFromSession(); }
+void SphereController::OnDestroy() {
+    UnsubscribeFromSession();
+}
 
 void SphereController::SubscribeToSession() {
     GameplayManager* session = GameplayManager::Instance();
@@ -115,8 +122,8 @@ float SphereController::SphereRadius() const {
 
 float SphereController::OffsetDistanceAhead() const {
     const auto& anchors = MySplineTracker->SplinePointDatas();
-    const size_t i = std::clamp<size_t>(static_cast<size_t>(std::max(0, MySplineTracker->NextSplineIndex())), 0,
-                                        anchors.size() - 1);
+    const size_t i = std::clamp<size_t>(static_cast<size_t>(std::max(0, MySplineTracker->NextSplineIndex())),
+                                        0, anchors.size() - 1);
     return anchors[i].offsetDistance;
 }
 
@@ -140,7 +147,8 @@ bool SphereController::IsDriving() const {
 }
 
 bool SphereController::HasFinished() const {
-    return IsPlayer() ? GameplayManager::raceStatus == RaceStatus::FinishLine : botStatus == RaceStatus::FinishLine;
+    return IsPlayer() ? GameplayManager::raceStatus == RaceStatus::FinishLine
+                      : botStatus == RaceStatus::FinishLine;
 }
 
 // ---- per frame ------------------------------------------------------------------------------
@@ -180,7 +188,8 @@ void SphereController::Update() {
 void SphereController::StartLinePlacement() {
     auto* registry = Singletons::ReferenceHolder::Instance();
     const StartLineHandler* startLine = registry ? registry->startLineHandler.Get() : nullptr;
-    if (!startLine || initialPosition < 0 || static_cast<size_t>(initialPosition) >= startLine->startPosTarget.size())
+    if (!startLine || initialPosition < 0 ||
+        static_cast<size_t>(initialPosition) >= startLine->startPosTarget.size())
         return;
     const Spline::Placement& slot = startLine->startPosTarget[static_cast<size_t>(initialPosition)];
     Engine::RaycastHit hit;
@@ -211,10 +220,12 @@ void SphereController::UpdatePhysicsValues() {
     const float m = CalculateBotSpeedMultiplier();
     constexpr float kBotDampTime = 0.1f;
     tempAccelSpeed = Math::Damp(tempAccelSpeed, accelSpeed - (botAccel / 5.0f) * p, accVel, kBotDampTime, dt);
-    tempForwardVelocity = Math::Damp(tempForwardVelocity, (0.75f + 0.5f * m) * (forwardVelocity - (botVelocity / 5.0f) * p),
-                                     forVel, kBotDampTime, dt);
+    tempForwardVelocity =
+        Math::Damp(tempForwardVelocity, (0.75f + 0.5f * m) * (forwardVelocity - (botVelocity / 5.0f) * p),
+                   forVel, kBotDampTime, dt);
     tempLateralOffsetSpeed =
-        Math::Damp(tempLateralOffsetSpeed, lateralOffsetSpeed + (botSteer / 5.0f) * (5.0f - p), hanVel, kBotDampTime, dt);
+        Math::Damp(tempLateralOffsetSpeed, lateralOffsetSpeed + (botSteer / 5.0f) * (5.0f - p), hanVel,
+                   kBotDampTime, dt);
 }
 
 float SphereController::CalculateBotSpeedMultiplier() const {
@@ -224,17 +235,20 @@ float SphereController::CalculateBotSpeedMultiplier() const {
     const LevelCounters& levels = LevelCounters::Current();
     const float botPercentage = MySplineTracker ? MySplineTracker->CurrentDistancePercentage() : 0.0f;
     const float playerPercentage = session ? session->currentLvlCompletionPercent : 0.0f;
-    return CalculateBotSpeedMultiplier(player && player->isNitroActive, currentPosition, levels.currentVisualLevel,
-                                       levels.totalLevels, botPercentage, playerPercentage);
+    return CalculateBotSpeedMultiplier(player && player->isNitroActive, currentPosition,
+                                       levels.currentVisualLevel, levels.totalLevels, botPercentage,
+                                       playerPercentage);
 }
 
-float SphereController::CalculateBotSpeedMultiplier(bool playerNitroActive, int32_t position, int32_t currentVisualLevel,
-                                                    int32_t totalLevels, float botPercentage, float playerPercentage) {
+float SphereController::CalculateBotSpeedMultiplier(bool playerNitroActive, int32_t position,
+                                                    int32_t currentVisualLevel, int32_t totalLevels,
+                                                    float botPercentage, float playerPercentage) {
     if (playerNitroActive) return 0.0f;
     // Integer quotients on purpose: only the leader gets the position bonus, and only once
     // the player has gone round every level.
     const float positionFactor = Clamp01(static_cast<float>((4 - position) / 4));
-    const float levelFactor = totalLevels > 0 ? Clamp01(static_cast<float>(currentVisualLevel / totalLevels)) : 0.0f;
+    const float levelFactor =
+        totalLevels > 0 ? Clamp01(static_cast<float>(currentVisualLevel / totalLevels)) : 0.0f;
     const float a = positionFactor * levelFactor;
     const float diff = botPercentage - playerPercentage;
     if (diff <= 0.06f * a - 0.07f) return Clamp01(0.75f + 0.25f * a);
@@ -276,9 +290,11 @@ void SphereController::GetInputs() {
         SteerInput = Math::Lerp(SteerInput, steerTarget, k);
         // A drag back across the touch-down point brings the held lane back to the centre.
         if (currentBaseSteer > 0.0f && rawSteer < 0.0f)
-            currentBaseSteer = std::clamp(Math::StepTowards(currentBaseSteer, rawSteer, 100.0f * dt), 0.0f, 1.0f);
+            currentBaseSteer =
+                std::clamp(Math::StepTowards(currentBaseSteer, rawSteer, 100.0f * dt), 0.0f, 1.0f);
         else if (currentBaseSteer < 0.0f && rawSteer > 0.0f)
-            currentBaseSteer = std::clamp(Math::StepTowards(currentBaseSteer, rawSteer, 100.0f * dt), -1.0f, 0.0f);
+            currentBaseSteer =
+                std::clamp(Math::StepTowards(currentBaseSteer, rawSteer, 100.0f * dt), -1.0f, 0.0f);
     } else {
         // Finger lifted or airborne: the lane reached becomes the lane held.
         steerTarget = std::clamp(currentBaseSteer + rawSteer, -1.0f, 1.0f);
@@ -317,17 +333,21 @@ void SphereController::SetTargetPosition() {
     toAim.y = 0.0f;
     // Too close an aim point would swing the car about; aim one mini point further instead.
     const bool tooClose = Math::Magnitude(toAim) < minimumTargetThresholdDistance;
-    const size_t spotIndex = static_cast<size_t>(tooClose ? tracker.NextToNextPointIndex() : tracker.NextPointIndex());
+    const size_t spotIndex =
+        static_cast<size_t>(tooClose ? tracker.NextToNextPointIndex() : tracker.NextPointIndex());
     const Vector3& spot = points[std::min(spotIndex, points.size() - 1)];
-    forwardTargetPosition = Math::Lerp(forwardTargetPosition, spot + lateralOffset, moveSpeed * Engine::Time::deltaTime());
+    forwardTargetPosition =
+        Math::Lerp(forwardTargetPosition, spot + lateralOffset, moveSpeed * Engine::Time::deltaTime());
 }
 
 // E. Off-track check
 void SphereController::CheckForRecovery() {
     const Spline::SplineTracker& tracker = *MySplineTracker;
     const auto& points = tracker.SplineMiniPoints();
-    const Vector3& point = points[std::min(static_cast<size_t>(tracker.CurrentPointIndex()), points.size() - 1)];
-    if (Math::Distance(transform().position(), point) > OffsetDistanceAhead() + maxDistanceFromPoint) PlayerCrashed();
+    const Vector3& point =
+        points[std::min(static_cast<size_t>(tracker.CurrentPointIndex()), points.size() - 1)];
+    if (Math::Distance(transform().position(), point) > OffsetDistanceAhead() + maxDistanceFromPoint)
+        PlayerCrashed();
 }
 
 void SphereController::SetCollisionIgnore() {
@@ -364,13 +384,15 @@ void SphereController::GetGroundNormal() {
     const float radius = SphereRadius();
     const Vector3 up = transform().up();
     Engine::RaycastHit hit;
-    if (!RaycastGround(transform().position() + up * radius, -up, raycastDistance + radius, groundLayer, hit)) {
+    if (!RaycastGround(transform().position() + up * radius, -up, raycastDistance + radius, groundLayer,
+                       hit)) {
         if (PlayerOnGround) {
             PlayerOnGround = false;
             launchSpeed = SpeedKMPH;
         }
         const auto& anchors = MySplineTracker->SplinePointDatas();
-        const size_t next = std::min(static_cast<size_t>(std::max(0, MySplineTracker->NextSplineIndex())), anchors.size() - 1);
+        const size_t next = std::min(static_cast<size_t>(std::max(0, MySplineTracker->NextSplineIndex())),
+                                     anchors.size() - 1);
         gravityMultiplier = anchors[next].fromAir ? inAirGravityMultiplier : groundToAirGravityMultiplier;
         return;
     }
@@ -398,26 +420,30 @@ void SphereController::ApplyGravity() {
 void SphereController::AccelPlayer() {
     Engine::Rigidbody* body = MyRigidbody.Get();
     const float dt = Engine::Time::deltaTime();
-    const Vector3 dir = transform().InverseTransformDirection(Math::Normalize(forwardTargetPosition - transform().position()));
-    const Vector3 v = Math::Damp(finalVelocity, dir * AccelInput * tempForwardVelocity, velocitySmoothDampVelocity,
-                                 velocitySmoothDampTime, dt);
+    const Vector3 dir = transform().InverseTransformDirection(
+        Math::Normalize(forwardTargetPosition - transform().position()));
+    const Vector3 v = Math::Damp(finalVelocity, dir * AccelInput * tempForwardVelocity,
+                                 velocitySmoothDampVelocity, velocitySmoothDampTime, dt);
     // The body keeps its own vertical motion, so gravity and ramps act on it.
     finalVelocity = Vector3(v.x, LocalRigidbodyVelocity.y, v.z);
     const bool launchedJump =
         !PlayerOnGround && gravityMultiplier == inAirGravityMultiplier && launchSpeed > minimumSpeedForLaunch;
     if (launchedJump)
-        finalVelocity.y = Math::Damp(LocalRigidbodyVelocity.y, v.y, velocityYSmoothDamp, velocityYSmoothDampTime, dt);
+        finalVelocity.y =
+            Math::Damp(LocalRigidbodyVelocity.y, v.y, velocityYSmoothDamp, velocityYSmoothDampTime, dt);
     body->SetVelocity(transform().TransformDirection(finalVelocity));
 }
 
 void SphereController::RotatePlayerToGroundNormal() {
     const float dt = Engine::Time::deltaTime();
-    nextTargetRotation = Math::Lerp(nextTargetRotation, MySplineTracker->NextPointForward(), targetRotateSpeed * dt);
+    nextTargetRotation =
+        Math::Lerp(nextTargetRotation, MySplineTracker->NextPointForward(), targetRotateSpeed * dt);
     if (Math::SqrMagnitude(nextTargetRotation) < kNormalizeEpsilon * kNormalizeEpsilon) return;
     Vector3 up = groundNormal;
     if (!PlayerOnGround) {
         const auto& anchors = MySplineTracker->SplinePointDatas();
-        const size_t next = std::min(static_cast<size_t>(std::max(0, MySplineTracker->NextSplineIndex())), anchors.size() - 1);
+        const size_t next = std::min(static_cast<size_t>(std::max(0, MySplineTracker->NextSplineIndex())),
+                                     anchors.size() - 1);
         up = anchors[next].point.up();
     }
     const Engine::Quaternion target = Math::LookRotation(nextTargetRotation, up);

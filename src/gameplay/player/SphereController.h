@@ -155,8 +155,9 @@ public:
     // The bots' catch-up multiplier from the live race.
     float CalculateBotSpeedMultiplier() const;
     // The same rule on explicit values (percentages 0..1).
-    static float CalculateBotSpeedMultiplier(bool playerNitroActive, int32_t currentPosition, int32_t currentVisualLevel,
-                                             int32_t totalLevels, float botPercentage, float playerPercentage);
+    static float CalculateBotSpeedMultiplier(bool playerNitroActive, int32_t currentPosition,
+                                             int32_t currentVisualLevel, int32_t totalLevels,
+                                             float botPercentage, float playerPercentage);
 
     // --- per-step steps -----------------------------------------------------------------------
     void GetGroundNormal();

@@ -55,7 +55,8 @@ void HideRaceHud() {
 }
 
 void ShowRaceHud() {
-    if (Singletons::UIManager* ui = Singletons::UIManager::Instance()) ui->ShowScreen(ScreenName::HUD, nullptr, {});
+    if (Singletons::UIManager* ui = Singletons::UIManager::Instance())
+        ui->ShowScreen(ScreenName::HUD, nullptr, {});
 }
 
 void RaiseStoppedNitro() {
@@ -78,7 +79,8 @@ void SphereController::ApplyCarStats() {
     const CarStatsData* stats = data ? data->FindCarStats(car) : nullptr;
     if (!stats) {
         if (!warnedMissingStats_)
-            Engine::Log::Warning(fmt::format("no catalogue stats for car {}; '{}' races on its own tuning", car, name()));
+            Engine::Log::Warning(
+                fmt::format("no catalogue stats for car {}; '{}' races on its own tuning", car, name()));
         warnedMissingStats_ = true;
         visTopSpeed = std::max(1, Math::RoundToInt(forwardVelocity * KMPH_MULTIPLIER));
         return;
@@ -103,7 +105,9 @@ void SphereController::ApplyCarStats() {
 
 // ---- nitro ----------------------------------------------------------------------------------
 
-void SphereController::StartNitro() { nitroSequence_ = StartSequence(NitroSequence()); }
+void SphereController::StartNitro() {
+    nitroSequence_ = StartSequence(NitroSequence());
+}
 
 Engine::Sequence SphereController::NitroSequence() {
     if (CarSoundsHandler* sounds = carSoundsHandler.Get()) sounds->PlayNitroSound();
@@ -130,11 +134,13 @@ void SphereController::StopNitro() {
 
 void SphereController::PlayerCrashed() {
     if (IsPlayer()) {
-        if (GameplayManager::raceStatus == RaceStatus::Race) crashSequence_ = StartSequence(PlayerCrashSequence());
+        if (GameplayManager::raceStatus == RaceStatus::Race)
+            crashSequence_ = StartSequence(PlayerCrashSequence());
         return;
     }
     // A parked bot is out of the race: a crash would put it back on the track and racing.
-    if (botStatus == RaceStatus::Crashed || botStatus == RaceStatus::Recover || botStatus == RaceStatus::FinishLine)
+    if (botStatus == RaceStatus::Crashed || botStatus == RaceStatus::Recover ||
+        botStatus == RaceStatus::FinishLine)
         return;
     // An earlier recovery still waiting to make the hull solid must not do it during this crash.
     if (crashSequence_) crashSequence_.Stop();
@@ -197,7 +203,8 @@ void SphereController::SnapPlayerToCheckpoint() {
     if (!HasTrack() || MySplineTracker->checkpoints().empty()) return;
     const Spline::SplineTracker& tracker = *MySplineTracker;
     const auto& checkpoints = tracker.checkpoints();
-    const size_t index = std::min(static_cast<size_t>(std::max(0, tracker.CurrentCheckpointIndex())), checkpoints.size() - 1);
+    const size_t index =
+        std::min(static_cast<size_t>(std::max(0, tracker.CurrentCheckpointIndex())), checkpoints.size() - 1);
     const Spline::Placement& checkpoint = checkpoints[index];
     const float w = OffsetDistanceAhead();
 
@@ -210,7 +217,8 @@ void SphereController::SnapPlayerToCheckpoint() {
     const Vector3 up = checkpoint.up();
     const Vector3 origin = checkpoint.position + up * kCheckpointRayHeight + checkpoint.right() * lateral;
     Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(origin, -up, hit, kCheckpointRayLength, groundLayer, Engine::QueryTriggerInteraction::Ignore)) {
+    if (Engine::Physics::Raycast(origin, -up, hit, kCheckpointRayLength, groundLayer,
+                                 Engine::QueryTriggerInteraction::Ignore)) {
         PlayerOnGround = true;
         gravityMultiplier = onGroundGravityMultiplier;
         groundNormal = hit.normal;
@@ -272,7 +280,8 @@ void SphereController::FinishLineFunctionalities() {
     const Spline::Placement& slot = slots[index];
     // The car keeps its side of the road as it glides into the slot of its final position.
     const float lastHalfWidth = MySplineTracker->SplinePointDatas().back().offsetDistance;
-    const Vector3 goal = slot.position + slot.right() * MySplineTracker->CurrentXDistance() * (lastHalfWidth - 0.5f);
+    const Vector3 goal =
+        slot.position + slot.right() * MySplineTracker->CurrentXDistance() * (lastHalfWidth - 0.5f);
     const Vector3 position = Math::Lerp(transform().position(), goal, parkSpeed * Engine::Time::deltaTime());
     if (Engine::Rigidbody* body = MyRigidbody.Get())
         body->SetPosition(position);

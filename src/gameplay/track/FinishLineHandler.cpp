@@ -53,9 +53,12 @@ void FinishLineHandler::PlayerFinished() {
 }
 
 void FinishLineHandler::StopCelebration() {
-    if (FinishCelebration* effects = celebration.Get(); effects && effects->isCheering()) effects->StopCheering();
+    if (FinishCelebration* effects = celebration.Get(); effects && effects->isCheering())
+        effects->StopCheering();
 }
 
-bool FinishLineHandler::IsSoundOn() { return Engine::Prefs::GetInt("SoundOn", 1) == 1; }
+bool FinishLineHandler::IsSoundOn() {
+    return Engine::Prefs::GetInt("SoundOn", 1) == 1;
+}
 
 }  // namespace TorvaneArcadeRacing::Gameplay

@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         ResetSessionStatics();
         Engine::Physics::ResetSettings();
-        prefsFile = std::filesystem::temp_directory_path() / ("voltrix-race-prefs-" + std::to_string(::getpid()) + ".json");
+        prefsFile = std::filesystem::temp_directory_path() /
+                    ("voltrix-race-prefs-" + std::to_string(::getpid()) + ".json");
         std::filesystem::remove(prefsFile);
         Engine::Prefs::UseFile(prefsFile);
         rt = std::make_unique<Engine::Runtime>(clock);
@@ -49,7 +50,8 @@ protected:
         Content::RegisterLauncherScene(*rt);
         Content::RegisterTestRaceScene(*rt);
         rt->LoadSceneImmediate(Content::kLauncherSceneName);
-        Engine::GameObject::Create("GameDataManager")->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+        Engine::GameObject::Create("GameDataManager")
+            ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
         Engine::InputFeed::SetScreenSize({kScreenWidth, kScreenHeight});
         if (loadRaceScene) LoadRace();
     }
@@ -114,8 +116,12 @@ protected:
     SphereController& player() {
         return *TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->playerSphereController.Get();
     }
-    SphereController& car(int slot) { return *session().playersSphereControllers.at(static_cast<size_t>(slot)).Get(); }
-    TorvaneArcadeRacing::Gameplay::Spline::SplineTracker& tracker(SphereController& c) { return *c.MySplineTracker.Get(); }
+    SphereController& car(int slot) {
+        return *session().playersSphereControllers.at(static_cast<size_t>(slot)).Get();
+    }
+    TorvaneArcadeRacing::Gameplay::Spline::SplineTracker& tracker(SphereController& c) {
+        return *c.MySplineTracker.Get();
+    }
     TorvaneArcadeRacing::Gameplay::Spline::SplineController& spline() {
         return *TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->splineController.Get();
     }

@@ -21,8 +21,8 @@ TEST_F(TestRaceSceneTest, Smoke) {
     for (int s = 0; s < 60; ++s) {
         Seconds(1.0);
         auto p = player().transform().position();
-        fmt::print("t={} player {} {} {} speed {} kmh {} accel {} status {} dist {}\n", s, p.x, p.y, p.z, player().Speed,
-                   player().SpeedKMPH, player().AccelInput, int(GameplayManager::raceStatus),
+        fmt::print("t={} player {} {} {} speed {} kmh {} accel {} status {} dist {}\n", s, p.x, p.y, p.z,
+                   player().Speed, player().SpeedKMPH, player().AccelInput, int(GameplayManager::raceStatus),
                    tracker(player()).CurrentDistanceCovered());
     }
 }

@@ -32,14 +32,15 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
     fmt::print("crashes during the race: {}\n", crashes);
     Seconds(8.0);  // the cars glide into their slots
 
-    const auto* finish = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
+    const auto* finish =
+        TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
     ASSERT_NE(finish, nullptr);
     std::set<int> positions;
     for (int i = 0; i < 6; ++i) {
         auto& c = car(i);
         const FinishProbe& probe = *probes[static_cast<size_t>(i)];
-        fmt::print("slot {} finished at {:.2f} s in position {} ({})\n", i, probe.finishTime, c.currentPosition + 1,
-                   c.IsPlayer() ? "player" : "bot");
+        fmt::print("slot {} finished at {:.2f} s in position {} ({})\n", i, probe.finishTime,
+                   c.currentPosition + 1, c.IsPlayer() ? "player" : "bot");
         EXPECT_GT(probe.finishTime, 0.0) << "car on slot " << i << " never finished";
         positions.insert(c.currentPosition);
         const auto& slot = finish->stopPosTarget[static_cast<size_t>(c.currentPosition)];

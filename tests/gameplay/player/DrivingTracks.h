@@ -15,10 +15,17 @@ inline std::string Slots(float finishAlong) {
     {"along": 45, "across": -4.0}, {"along": 41, "across": 4.0}, {"along": 35, "across": -4.0},
     {"along": 31, "across": 4.0}, {"along": 25, "across": -4.0}, {"along": 21, "across": 4.0}],
   "parkingSlots": [
-    {"along": )" + std::to_string(finishAlong + 40) + R"(, "across": -4.5}, {"along": )" + std::to_string(finishAlong + 40) + R"(, "across": 4.5},
-    {"along": )" + std::to_string(finishAlong + 52) + R"(, "across": -4.5}, {"along": )" + std::to_string(finishAlong + 52) + R"(, "across": 4.5},
-    {"along": )" + std::to_string(finishAlong + 64) + R"(, "across": -4.5}, {"along": )" + std::to_string(finishAlong + 64) + R"(, "across": 4.5}],
-  "finishLine": {"along": )" + f + R"(, "size": [26, 10, 2]}
+    {"along": )" +
+           std::to_string(finishAlong + 40) + R"(, "across": -4.5}, {"along": )" +
+           std::to_string(finishAlong + 40) + R"(, "across": 4.5},
+    {"along": )" +
+           std::to_string(finishAlong + 52) + R"(, "across": -4.5}, {"along": )" +
+           std::to_string(finishAlong + 52) + R"(, "across": 4.5},
+    {"along": )" +
+           std::to_string(finishAlong + 64) + R"(, "across": -4.5}, {"along": )" +
+           std::to_string(finishAlong + 64) + R"(, "across": 4.5}],
+  "finishLine": {"along": )" +
+           f + R"(, "size": [26, 10, 2]}
 })";
 }
 

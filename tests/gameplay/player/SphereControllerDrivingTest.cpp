@@ -12,8 +12,8 @@
 namespace VoltrixTests {
 namespace {
 
-using TorvaneArcadeRacing::Singletons::OrientationType;
 using TorvaneArcadeRacing::Gameplay::Player::SphereController;
+using TorvaneArcadeRacing::Singletons::OrientationType;
 
 class SphereDrivingTest : public RaceFixture {
 protected:
@@ -121,10 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
     // The car holds 0.4 at touch-down. Half the full-steer drag to the right adds half a
     // half-width to it; to the left it crosses back over the touch-down lane, which recentres
     // the held lane first.
-    ::testing::Values(DragCase{"PortraitRight", OrientationType::Portrait, {1080, 1920}, 0.085f, 0.9f, 0.4f},
-                      DragCase{"PortraitLeft", OrientationType::Portrait, {1080, 1920}, -0.085f, -0.5f, 0.0f},
-                      DragCase{"LandscapeRight", OrientationType::Landscape, {1920, 1080}, 0.025f, 0.9f, 0.4f},
-                      DragCase{"LandscapeLeft", OrientationType::Landscape, {1920, 1080}, -0.025f, -0.5f, 0.0f}),
+    ::testing::Values(
+        DragCase{"PortraitRight", OrientationType::Portrait, {1080, 1920}, 0.085f, 0.9f, 0.4f},
+        DragCase{"PortraitLeft", OrientationType::Portrait, {1080, 1920}, -0.085f, -0.5f, 0.0f},
+        DragCase{"LandscapeRight", OrientationType::Landscape, {1920, 1080}, 0.025f, 0.9f, 0.4f},
+        DragCase{"LandscapeLeft", OrientationType::Landscape, {1920, 1080}, -0.025f, -0.5f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Drives at a fixed top speed (throttle rising almost at once) until the car leaves the road.
@@ -185,7 +186,8 @@ TEST_F(EdgeTest, AnOrdinaryEdgeFallsAtTenTimesGravityAndLandingRestoresFifteen) 
         Frame();
         if (car.PlayerOnGround) {
             landed = true;
-            EXPECT_EQ(car.gravityMultiplier, car.onGroundGravityMultiplier) << "switched back on the landing step";
+            EXPECT_EQ(car.gravityMultiplier, car.onGroundGravityMultiplier)
+                << "switched back on the landing step";
         } else {
             ++airborneSteps;
             EXPECT_EQ(car.gravityMultiplier, car.groundToAirGravityMultiplier);
@@ -219,11 +221,13 @@ TEST(BotCatchUpTest, TheMultiplierFollowsTheTableOfBothLevelFactors) {
         {0, 12, 10, 0.80f, 0.60f, 0.25f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(SphereController::CalculateBotSpeedMultiplier(false, c.position, c.visual, c.total, c.bot, c.player),
+        EXPECT_FLOAT_EQ(SphereController::CalculateBotSpeedMultiplier(false, c.position, c.visual, c.total,
+                                                                      c.bot, c.player),
                         c.expected)
-            << "position " << c.position << " level " << c.visual << "/" << c.total << " bot " << c.bot << " player "
-            << c.player;
-    EXPECT_EQ(SphereController::CalculateBotSpeedMultiplier(true, 0, 12, 10, 0.5f, 0.52f), 0.0f) << "player's nitro";
+            << "position " << c.position << " level " << c.visual << "/" << c.total << " bot " << c.bot
+            << " player " << c.player;
+    EXPECT_EQ(SphereController::CalculateBotSpeedMultiplier(true, 0, 12, 10, 0.5f, 0.52f), 0.0f)
+        << "player's nitro";
 }
 
 TEST_F(SphereDrivingTest, ABotsTopSpeedTargetFollowsItsPlaceAndTheCatchUp) {

@@ -236,8 +236,10 @@ TEST_F(RaceEventsTest, AKnockedBotIsPushedAwayAndStaggersHalfASecondFromTheLastK
     bot.PlayersCollisionImpact(me.transform());
     EXPECT_TRUE(bot.isStaggering);
     Frame();
-    const Engine::Vector3 away = Engine::Math::Normalize(bot.transform().position() - me.transform().position());
-    EXPECT_GT(Engine::Math::Dot(bot.MyRigidbody->velocity() - before, away), 3.0f) << "pushed away from the other car";
+    const Engine::Vector3 away =
+        Engine::Math::Normalize(bot.transform().position() - me.transform().position());
+    EXPECT_GT(Engine::Math::Dot(bot.MyRigidbody->velocity() - before, away), 3.0f)
+        << "pushed away from the other car";
 
     Seconds(0.3);
     bot.PlayersCollisionImpact(me.transform());  // a new knock restarts the stagger
@@ -266,7 +268,8 @@ TEST_F(RaceEventsTest, AFinishedCarGlidesIntoTheSlotOfItsPositionKeepingItsSide)
     me.currentPosition = 3;
     const float side = tracker(me).CurrentXDistance();
     Seconds(10.0);
-    const auto* finish = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
+    const auto* finish =
+        TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
     const auto& slot = finish->stopPosTarget[3];
     const float lastHalfWidth = tracker(me).SplinePointDatas().back().offsetDistance;
     const Engine::Vector3 goal = slot.position + slot.right() * side * (lastHalfWidth - 0.5f);

@@ -74,11 +74,11 @@ TEST_F(TrackLinesTest, ParkingSlotsSettleOnTheGroundBelowThemUnlessNoneIsInReach
     crate->transform().SetPosition({0, 10, 0});
     crate->AddComponent<Engine::BoxCollider>()->SetSize({4, 1, 4});
 
-    FinishLineHandler& finish = FinishLine({Placement::At({0, 30, 0}),     // above the road
-                                            Placement::At({100, 30, 0}),   // above a gap
-                                            Placement::At({5, 61, 5}),     // road beyond the 60 m ray
+    FinishLineHandler& finish = FinishLine({Placement::At({0, 30, 0}),      // above the road
+                                            Placement::At({100, 30, 0}),    // above a gap
+                                            Placement::At({5, 61, 5}),      // road beyond the 60 m ray
                                             Placement::At({-60, 30, 0})});  // above the pad
-    Frame();  // Start settles the slots
+    Frame();                                                                // Start settles the slots
     const auto& slots = finish.stopPosTarget;
     EXPECT_NEAR(slots[0].position.y, 0.0f, 1e-3f);
     EXPECT_NEAR(slots[0].position.x, 0.0f, 1e-3f);
