@@ -1,6 +1,7 @@
 #include "content/rigs/FinishProbe.h"
 #include "content/rigs/RaceFixture.h"
 #include "gameplay/track/FinishLineHandler.h"
+#include "platform/core/AllocationCounter.h"
 
 #include <fmt/format.h>
 
@@ -62,6 +63,28 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
         EXPECT_LT(p->finishTime, 80.0);
     }
     EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::FinishLine);
+}
+
+// The cars' own per-frame and per-step work (tracker, driving model, ground rays); the world
+// step and the standings are the physics' and the session's to keep allocation-free.
+TEST_F(WholeRaceTest, TheCarsPerFrameAndPerStepWorkAllocatesNothing) {
+    StartRace();
+    FingerDown();
+    Seconds(3.0);  // every car up to speed, every lazy buffer grown
+    size_t allocations = 0;
+    {
+        EngineTest::AllocationScope scope;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (int i = 0; i < 6; ++i) {
+                SphereController& c = car(i);
+                c.FixedUpdate();
+                tracker(c).Update();
+                c.Update();
+            }
+        }
+        allocations = scope.count();
+    }
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
