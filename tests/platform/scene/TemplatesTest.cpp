@@ -21,7 +21,10 @@ struct Body : Component {
 struct Loader : Component {
     Sequence InstantiateFromResources(std::string path, std::function<void(GameObject*)> onComplete) {
         auto request = Runtime::Current()->LoadTemplateAsync(path);
-        co_await WaitUntil([request] { return request->isDone(); });
+        // A named wait: GCC 12 destroys a temporary awaitable twice, which would release the
+        // lambda's copy of `request` twice and free the request while it is still in use.
+        auto loaded = WaitUntil([request] { return request->isDone(); });
+        co_await loaded;
         GameObject* copy = request->Instantiate();
         if (onComplete) onComplete(copy);
     }
