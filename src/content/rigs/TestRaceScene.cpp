@@ -8,12 +8,13 @@
 #include "gameplay/inputs/InputController.h"
 #include "gameplay/player/SphereController.h"
 #include "gameplay/spline/SplineController.h"
-#include "gameplay/track/FinishCelebration.h"
+#include "gameplay/track/CelebrationSound.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "gameplay/track/StartLineHandler.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Runtime.h"
 #include "ui/GameHUDHandler.h"
 #include "ui/UIManager.h"
@@ -25,7 +26,7 @@ namespace Content {
 namespace {
 
 using TorvaneArcadeRacing::Content::TrackData;
-using TorvaneArcadeRacing::Gameplay::FinishCelebration;
+using TorvaneArcadeRacing::Gameplay::CelebrationSound;
 using TorvaneArcadeRacing::Gameplay::FinishLineHandler;
 using TorvaneArcadeRacing::Gameplay::StartLineHandler;
 using TorvaneArcadeRacing::Gameplay::Player::SphereController;
@@ -71,7 +72,15 @@ void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
     finish->camStartPos = track.camStartPos;
     finish->camEndPos = track.camEndPos;
     finish->groundLayer = GameLayers::GroundMask;
-    finish->celebration = finishObject->AddComponent<FinishCelebration>();
+    Engine::GameObject* fireworks =
+        Engine::GameObject::CreateChild(finishObject->transform(), "CelebrationParticles");
+    fireworks->transform().SetPositionAndRotation(track.finishLine.position, track.finishLine.rotation);
+    auto* particles = fireworks->AddComponent<Engine::ParticleSystem>();
+    // The fireworks wait for the player's finish.
+    particles->main.playOnAwake = false;
+    particles->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+    finish->celebrationParticles = particles;
+    finish->celebrationSound = finishObject->AddComponent<CelebrationSound>();
 
     Engine::GameObject* trigger = Engine::GameObject::CreateChild(finishObject->transform(), "FinishTrigger");
     trigger->SetTag("FinishLine");

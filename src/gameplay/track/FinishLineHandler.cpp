@@ -2,9 +2,10 @@
 
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
-#include "gameplay/track/FinishCelebration.h"
+#include "gameplay/track/CelebrationSound.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/storage/Prefs.h"
 
 #include <fmt/format.h>
@@ -46,15 +47,13 @@ void FinishLineHandler::FindPositions() {
 }
 
 void FinishLineHandler::PlayerFinished() {
-    FinishCelebration* effects = celebration.Get();
-    if (!effects) return;
-    effects->PlayParticles();
-    if (IsSoundOn()) effects->PlayCheering();
+    GameplayManager::PlayParticles(celebrationParticles.Get());
+    if (CelebrationSound* cheering = celebrationSound.Get(); cheering && IsSoundOn()) cheering->Play();
 }
 
 void FinishLineHandler::StopCelebration() {
-    if (FinishCelebration* effects = celebration.Get(); effects && effects->isCheering())
-        effects->StopCheering();
+    if (CelebrationSound* cheering = celebrationSound.Get(); cheering && cheering->isPlaying())
+        cheering->Stop();
 }
 
 bool FinishLineHandler::IsSoundOn() {

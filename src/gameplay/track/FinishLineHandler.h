@@ -10,9 +10,13 @@
 
 #include <vector>
 
+namespace Engine {
+class ParticleSystem;
+}
+
 namespace TorvaneArcadeRacing::Gameplay {
 
-class FinishCelebration;
+class CelebrationSound;
 
 class FinishLineHandler : public Engine::Component {
 public:
@@ -24,7 +28,9 @@ public:
     Spline::Placement distanceChecker;
     Spline::Placement camStartPos;
     Spline::Placement camEndPos;
-    Engine::Ref<FinishCelebration> celebration;
+    // Fireworks and confetti, and the cheering.
+    Engine::Ref<Engine::ParticleSystem> celebrationParticles;
+    Engine::Ref<CelebrationSound> celebrationSound;
     Engine::LayerMask groundLayer{0};
 
     // Settles every parking slot on the ground below it; a slot with no ground within reach

@@ -2,7 +2,7 @@
 
 #include "content/rigs/GameLayers.h"
 #include "content/rigs/RaceFixture.h"
-#include "gameplay/track/FinishCelebration.h"
+#include "gameplay/track/CelebrationSound.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "gameplay/track/ObstaclesStartTrigger.h"
 #include "gameplay/track/StartLineHandler.h"
@@ -10,11 +10,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace VoltrixTests {
 namespace {
 
-using TorvaneArcadeRacing::Gameplay::FinishCelebration;
+using TorvaneArcadeRacing::Gameplay::CelebrationSound;
 using TorvaneArcadeRacing::Gameplay::FinishLineHandler;
 using TorvaneArcadeRacing::Gameplay::ObstaclesStartTrigger;
 using TorvaneArcadeRacing::Gameplay::StartLineHandler;
@@ -41,11 +42,15 @@ protected:
     }
 
     FinishLineHandler& FinishLine(std::vector<Placement> slots) {
+        Engine::ConstructionScope scope;  // the fireworks wait for the finish instead of starting
         Engine::GameObject* go = Engine::GameObject::Create("FinishLine");
         auto* finish = go->AddComponent<FinishLineHandler>();
         finish->stopPosTarget = std::move(slots);
         finish->groundLayer = GameLayers::GroundMask;
-        finish->celebration = go->AddComponent<FinishCelebration>();
+        auto* particles = go->AddComponent<Engine::ParticleSystem>();
+        particles->main.playOnAwake = false;
+        finish->celebrationParticles = particles;
+        finish->celebrationSound = go->AddComponent<CelebrationSound>();
         return *finish;
     }
 
@@ -100,13 +105,14 @@ TEST_F(TrackLinesTest, ThePlayersFinishCelebratesAndCheersOnlyWithSoundEffectsOn
         Engine::Prefs::SetInt("SoundOn", soundOn ? 1 : 0);
         FinishLineHandler& finish = FinishLine({});
         Frame();
-        FinishCelebration& effects = *finish.celebration.Get();
-        EXPECT_FALSE(effects.areParticlesPlaying());
+        Engine::ParticleSystem& fireworks = *finish.celebrationParticles.Get();
+        CelebrationSound& cheering = *finish.celebrationSound.Get();
+        EXPECT_FALSE(fireworks.isPlaying());
         session().playerJustFinished.Raise();
-        EXPECT_TRUE(effects.areParticlesPlaying());
-        EXPECT_EQ(effects.isCheering(), soundOn);
+        EXPECT_TRUE(fireworks.isPlaying());
+        EXPECT_EQ(cheering.isPlaying(), soundOn);
         finish.StopCelebration();
-        EXPECT_FALSE(effects.isCheering());
+        EXPECT_FALSE(cheering.isPlaying());
         Engine::Destroy(&finish.gameObject());
         Frame();
     }
