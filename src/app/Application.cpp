@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "content/scenes/FirstRace.h"
 
 #include "app/CommandLine.h"
 #include "app/EngineHost.h"
@@ -95,6 +96,7 @@ void LoadFirstScene(Engine::Runtime& runtime) {
         return;
     }
     runtime.LoadSceneImmediate(kFirstScene);
+    Content::StartFirstRace();
 }
 
 int Run(const LaunchOptions& o) {

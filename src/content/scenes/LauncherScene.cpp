@@ -1,4 +1,5 @@
 #include "content/scenes/LauncherScene.h"
+#include "core/GameDataManager.h"
 
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
@@ -29,7 +30,10 @@ void AddRegistry(Engine::Scene& scene) {
 void BuildLauncherScene(Engine::Scene& scene) {
     AddSession(scene);
     AddRegistry(scene);
-    // The other long-lived managers (progress, levels, sound, graphics, localization,
+    // Progress is loaded when its manager is created, before any scene-loaded handler reads it.
+    Engine::GameObject::Create("GameDataManager", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+    // The other long-lived managers (levels, sound, graphics, localization,
     // network, ads, analytics, review) join here as they are written. Progress must be
     // loaded at creation, before any scene-loaded handler reads it.
 }
