@@ -3,6 +3,7 @@
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
 #include "core/ResourceLoader.h"
+#include "graphics/GraphicSettingManager.h"
 #include "platform/scene/Runtime.h"
 #include "ui/PopupScreenHandler.h"
 
@@ -24,12 +25,18 @@ void AddRegistry(Engine::Scene& scene) {
     registry->AddComponent<TorvaneArcadeRacing::Singletons::ReferenceHolder>();
 }
 
+void AddGraphicSettings(Engine::Scene& scene) {
+    Engine::GameObject::Create("GraphicSettingManager", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Singletons::GraphicSettingManager>();
+}
+
 }  // namespace
 
 void BuildLauncherScene(Engine::Scene& scene) {
     AddSession(scene);
     AddRegistry(scene);
-    // The other long-lived managers (progress, levels, sound, graphics, localization,
+    AddGraphicSettings(scene);
+    // The other long-lived managers (progress, levels, sound, localization,
     // network, ads, analytics, review) join here as they are written. Progress must be
     // loaded at creation, before any scene-loaded handler reads it.
 }
