@@ -138,8 +138,9 @@ protected:
         return &m;
     }
 
-    // A car standing at `at`; the model arrives through UpdateNewCarData as it does in a race.
-    CarRig BuildCar(bool bot, const Engine::Vector3& at = Engine::Vector3(0.0f)) {
+    // A car standing at `at`; the model arrives through UpdateNewCarData as it does in a race,
+    // unless the test announces it itself (Announce).
+    CarRig BuildCar(bool bot, const Engine::Vector3& at = Engine::Vector3(0.0f), bool announce = true) {
         using Engine::GameObject;
         using namespace TorvaneArcadeRacing::Gameplay::Player;
         CarRig car;
@@ -165,8 +166,12 @@ protected:
         car.sphere->SetPosition(at);
         car.follower->transform().SetPosition(at);
         car.model = BuildModel(*car.wholeBody, bot);
-        car.follower->UpdateNewCarData(*car.model, 0, bot);
+        if (announce) Announce(car);
         return car;
+    }
+    static void Announce(const CarRig& car) {
+        const bool bot = car.controller->playerType == TorvaneArcadeRacing::Singletons::PlayerType::Bot;
+        car.follower->UpdateNewCarData(*car.model, 0, bot);
     }
 
     // The registry entries the race setup fills for the player's car.
