@@ -43,6 +43,9 @@ void GraphicSettingManager::ChangeGraphicLevel(int level) {
 void GraphicSettingManager::AdjustGraphicsSettings() {
     const bool saved = Engine::Prefs::HasKey(kGraphicSettingKey);
     if (saved) {
+        if (!Engine::Prefs::GetString(kGraphicSettingKey).empty())
+            Engine::Log::Warning("Saved graphics level is not a number; using level " +
+                                 std::to_string(kDefaultSavedLevel));
         const int level = Engine::Prefs::GetInt(kGraphicSettingKey, kDefaultSavedLevel);
         if (level < 0 || level >= Engine::QualitySettings::count())
             Engine::Log::Warning("Saved graphics level " + std::to_string(level) +
