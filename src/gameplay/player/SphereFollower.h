@@ -8,7 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
-#include "platform/render/Gradient.h"
+#include "platform/render/LinearCurve.h"
 #include "platform/scene/Component.h"
 
 namespace Engine {
