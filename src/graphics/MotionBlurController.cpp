@@ -10,7 +10,9 @@ Engine::MotionBlur* MotionBlurController::motionBlur() const {
     return volume && volume->profile ? volume->profile->TryGet<Engine::MotionBlur>() : nullptr;
 }
 
-void MotionBlurController::Start() { ToggleMotionBlur(false); }
+void MotionBlurController::Start() {
+    ToggleMotionBlur(false);
+}
 
 void MotionBlurController::ToggleMotionBlur(bool enable) {
     if (Engine::MotionBlur* blur = motionBlur()) blur->active = enable;

@@ -6,8 +6,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/ScalableBufferManager.h"
 
-using TorvaneArcadeRacing::Singletons::GraphicSettingManager;
 using TorvaneArcadeRacing::Gameplay::PostProcessing::MotionBlurController;
+using TorvaneArcadeRacing::Singletons::GraphicSettingManager;
 
 namespace {
 
@@ -17,22 +17,19 @@ TEST(GraphicSettingDeviceClass, MemoryAndShaderLevelPickTheLevel) {
         bool lowEnd;
         int level;
     } cases[] = {
-        {2048, 4096, 50, true, 0},   // exactly 2 GB is low-end
-        {2049, 1024, 30, false, 1},  // enough for medium, shader level 30 to 39
-        {2049, 1024, 39, false, 1},
-        {4096, 4096, 50, false, 1},  // exactly 4 GB is medium
-        {4097, 1024, 40, false, 2},
-        {4097, 1023, 40, false, 1},
-        {4097, 1024, 39, false, 1},
-        {8192, 511, 50, true, 0},
-        {8192, 512, 29, true, 0},
-        {8192, 512, 30, false, 1},
+        {2048, 4096, 50, true, 0},                                // exactly 2 GB is low-end
+        {2049, 1024, 30, false, 1},                               // enough for medium, shader level 30 to 39
+        {2049, 1024, 39, false, 1},  {4096, 4096, 50, false, 1},  // exactly 4 GB is medium
+        {4097, 1024, 40, false, 2},  {4097, 1023, 40, false, 1}, {4097, 1024, 39, false, 1},
+        {8192, 511, 50, true, 0},    {8192, 512, 29, true, 0},   {8192, 512, 30, false, 1},
         {16384, 8192, 50, false, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.systemMB << " MB, " << c.graphicsMB << " MB, level " << c.shaderLevel);
+        SCOPED_TRACE(testing::Message()
+                     << c.systemMB << " MB, " << c.graphicsMB << " MB, level " << c.shaderLevel);
         EXPECT_EQ(c.lowEnd, GraphicSettingManager::IsLowEndDevice(c.systemMB, c.graphicsMB, c.shaderLevel));
-        EXPECT_EQ(c.level, GraphicSettingManager::DeviceGraphicLevel(c.systemMB, c.graphicsMB, c.shaderLevel));
+        EXPECT_EQ(c.level,
+                  GraphicSettingManager::DeviceGraphicLevel(c.systemMB, c.graphicsMB, c.shaderLevel));
     }
 }
 

@@ -14,11 +14,11 @@
 
 namespace TorvaneArcadeRacing::Gameplay {
 
-using Singletons::GameplayManager;
-using Singletons::RaceStatus;
 using Engine::Quaternion;
 using Engine::Transform;
 using Engine::Vector3;
+using Singletons::GameplayManager;
+using Singletons::RaceStatus;
 namespace Math = Engine::Math;
 
 // ---- lifecycle ----------------------------------------------------------------------------
@@ -163,8 +163,9 @@ void CameraController::ValueAdjustment(float dt) {
     targetCamAngle = Math::Lerp(targetCamAngle, camAngle, camAngleShiftSpeed * dt);
     tempCamAngle = targetCamAngle;
     if (car.PlayerOnGround)
-        tempXOffsetWhileTurning = Math::Lerp(tempXOffsetWhileTurning,
-                                             maxXOffsetWhileTurning * car.NormalizedSteerMovement, xOffsetChangeSpeed * dt);
+        tempXOffsetWhileTurning =
+            Math::Lerp(tempXOffsetWhileTurning, maxXOffsetWhileTurning * car.NormalizedSteerMovement,
+                       xOffsetChangeSpeed * dt);
     else
         tempXOffsetWhileTurning = Math::StepTowards(tempXOffsetWhileTurning, 0.0f, xOffsetChangeSpeed * dt);
     targetPosOffset = Math::Lerp(targetPosOffset, posOffset, posOffsetShiftSpeed * dt);
@@ -225,7 +226,8 @@ float CameraController::SpeedShiftTarget() const {
 }
 
 Vector3 CameraController::VibrationOffset(float v, float m) {
-    return {(Math::PerlinNoise(v, 0.0f) - 0.5f) * 2.0f * m, (Math::PerlinNoise(0.0f, v) - 0.5f) * 2.0f * m * 2.0f,
+    return {(Math::PerlinNoise(v, 0.0f) - 0.5f) * 2.0f * m,
+            (Math::PerlinNoise(0.0f, v) - 0.5f) * 2.0f * m * 2.0f,
             (Math::PerlinNoise(v, v) - 0.5f) * 2.0f * m * 0.5f};
 }
 
@@ -242,9 +244,10 @@ void CameraController::UpdatePlacement(float dt) {
     desired = visualCar.TransformPoint(local);
 
     // Speed-limited so the camera never jumps with a teleported target point.
-    filteredPosition = Math::StepTowards(filteredPosition, desired, dt * (car.Speed + additionalSmoothnessFactor));
-    transform().SetPosition(Math::Damp(transform().position(), filteredPosition, smoothMoveVelocity,
-                                       posSmoothDampTime, dt));
+    filteredPosition =
+        Math::StepTowards(filteredPosition, desired, dt * (car.Speed + additionalSmoothnessFactor));
+    transform().SetPosition(
+        Math::Damp(transform().position(), filteredPosition, smoothMoveVelocity, posSmoothDampTime, dt));
 }
 
 // ---- finish shot --------------------------------------------------------------------------
@@ -253,7 +256,8 @@ void CameraController::CheckFinishShot() {
     Singletons::ReferenceHolder* registry = Singletons::ReferenceHolder::Instance();
     const FinishLineHandler* finish = registry ? registry->finishLineHandler.Get() : nullptr;
     if (!finish || finishLineAnimStart_) return;
-    if (Math::Distance(playerTransform->position(), finish->distanceChecker.position) > kFinishShotDistance) return;
+    if (Math::Distance(playerTransform->position(), finish->distanceChecker.position) > kFinishShotDistance)
+        return;
     finishLineAnimStart_ = true;
     SetFieldOfView(finishInitialFOV);
     transform().SetPosition(finish->camStartPos.position);
@@ -265,7 +269,8 @@ void CameraController::SetFinishTimeScale() {
     if (const GameplayManager* session = GameplayManager::Instance()) {
         for (const auto& entry : session->playersSphereControllers) {
             const Player::SphereController* rival = entry.Get();
-            if (!rival || rival == sphereController.Get() || rival->botStatus == RaceStatus::FinishLine) continue;
+            if (!rival || rival == sphereController.Get() || rival->botStatus == RaceStatus::FinishLine)
+                continue;
             if (Math::Distance(rival->transform().position(), player) <= kRivalCloseDistance) {
                 Engine::Time::SetTimeScale(finishAnimSlowTimeScale);
                 return;
@@ -277,10 +282,12 @@ void CameraController::SetFinishTimeScale() {
 
 void CameraController::UpdateFinishShot(float dt) {
     if (GameplayManager::raceStatus == RaceStatus::FinishLine)
-        Engine::Time::SetTimeScale(Math::StepTowards(Engine::Time::timeScale(), 1.0f, finishPositionSpeed * 3.0f * dt));
+        Engine::Time::SetTimeScale(
+            Math::StepTowards(Engine::Time::timeScale(), 1.0f, finishPositionSpeed * 3.0f * dt));
     Singletons::ReferenceHolder* registry = Singletons::ReferenceHolder::Instance();
     if (const FinishLineHandler* finish = registry ? registry->finishLineHandler.Get() : nullptr) {
-        transform().SetPosition(Math::Lerp(transform().position(), finish->camEndPos.position, finishPositionSpeed * dt));
+        transform().SetPosition(
+            Math::Lerp(transform().position(), finish->camEndPos.position, finishPositionSpeed * dt));
         if (playerTransform) transform().LookAt(playerTransform->position());
     }
     SetFieldOfView(Math::Lerp(FieldOfView(), finishEndFOV, finishPositionSpeed * dt));

@@ -13,7 +13,8 @@ CameraController* CameraOrientationHandler::cameraController() {
 void CameraOrientationHandler::SetOrientation() {
     CameraController* camera = cameraController();
     if (!camera) return;
-    const size_t index = Singletons::GameplayManager::currentOrientation == Singletons::OrientationType::Landscape ? 1 : 0;
+    const size_t index =
+        Singletons::GameplayManager::currentOrientation == Singletons::OrientationType::Landscape ? 1 : 0;
     const CameraVariables& v = cameraVariables[index];
     camera->startFOV = v.startFOV;
     camera->startPosOffset = v.startPosOffset;

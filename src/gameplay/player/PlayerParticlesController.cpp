@@ -37,8 +37,10 @@ void SetEmitting(Engine::TrailRenderer* trail, bool emitting) {
 // Plays from empty when turned on while idle; stops and clears when turned off while playing.
 void SwitchParticles(Engine::ParticleSystem* effect, bool active) {
     if (!effect) return;
-    if (active && !effect->isPlaying()) GameplayManager::PlayParticles(effect);
-    else if (!active && effect->isPlaying()) GameplayManager::StopParticles(effect);
+    if (active && !effect->isPlaying())
+        GameplayManager::PlayParticles(effect);
+    else if (!active && effect->isPlaying())
+        GameplayManager::StopParticles(effect);
 }
 
 }  // namespace
@@ -107,7 +109,9 @@ void PlayerParticlesController::PlayDriftSmoke(bool active, float /*speedMultipl
     }
 }
 
-void PlayerParticlesController::PlayCrashEffect(bool active) { SwitchParticles(crashFire.Get(), active); }
+void PlayerParticlesController::PlayCrashEffect(bool active) {
+    SwitchParticles(crashFire.Get(), active);
+}
 
 void PlayerParticlesController::ShowSpeedLines(float speedMultiplier, bool status) {
     SetConstantRate(speedLines.Get(), speedLinesEmissionRate * speedMultiplier);
@@ -129,7 +133,9 @@ void PlayerParticlesController::PlaySpark(const Engine::Vector3& position, bool 
     GameplayManager::PlayParticles(justSpark ? scrape : crash);
 }
 
-void PlayerParticlesController::PlayLandingSpark() { GameplayManager::PlayParticles(landSpark.Get()); }
+void PlayerParticlesController::PlayLandingSpark() {
+    GameplayManager::PlayParticles(landSpark.Get());
+}
 
 // ---- nitro --------------------------------------------------------------------------------
 
@@ -149,7 +155,7 @@ Engine::Sequence PlayerParticlesController::NitroRamp(bool active) {
         start2 = nitro2EmissionRate;
         target1 = target2 = 0.0f;
         duration = GameplayManager::raceStatus == RaceStatus::Crashed ? kNitroRampDownCrashedSeconds
-                                                                       : kNitroRampDownSeconds;
+                                                                      : kNitroRampDownSeconds;
     }
     SetNitroRates(start1, start2);
     float elapsed = 0.0f;

@@ -15,11 +15,11 @@
 
 namespace TorvaneArcadeRacing::Gameplay::Player {
 
+using Engine::Transform;
+using Engine::Vector3;
 using Singletons::GameplayManager;
 using Singletons::PlayerType;
 using Singletons::RaceStatus;
-using Engine::Transform;
-using Engine::Vector3;
 namespace Math = Engine::Math;
 
 namespace {
@@ -30,7 +30,7 @@ constexpr int kShadowQualityLevel = 2;
 // the follower simply asks for nothing.
 template <class Sounds>
 void SetEngineSoundClip(Sounds* sounds, int carIndex, bool isBot) {
-    if constexpr (requires(Sounds* s) { s->SetEngineSoundClip(0, false); }) {
+    if constexpr (requires(Sounds * s) { s->SetEngineSoundClip(0, false); }) {
         if (sounds) sounds->SetEngineSoundClip(carIndex, isBot);
     } else {
         (void)sounds, (void)carIndex, (void)isBot;
@@ -38,7 +38,7 @@ void SetEngineSoundClip(Sounds* sounds, int carIndex, bool isBot) {
 }
 template <class Sounds>
 void PlayDriftSound(Sounds* sounds, bool play) {
-    if constexpr (requires(Sounds* s) { s->PlayDriftSound(false); }) {
+    if constexpr (requires(Sounds * s) { s->PlayDriftSound(false); }) {
         if (sounds) sounds->PlayDriftSound(play);
     } else {
         (void)sounds, (void)play;
@@ -46,7 +46,7 @@ void PlayDriftSound(Sounds* sounds, bool play) {
 }
 template <class Sounds>
 void PlayBurnoutSound(Sounds* sounds, bool play) {
-    if constexpr (requires(Sounds* s) { s->PlayBurnoutSound(false); }) {
+    if constexpr (requires(Sounds * s) { s->PlayBurnoutSound(false); }) {
         if (sounds) sounds->PlayBurnoutSound(play);
     } else {
         (void)sounds, (void)play;
@@ -61,7 +61,9 @@ bool IsRunningStatus(RaceStatus status) {
     return status == RaceStatus::Race || IsCrashedOrRecovering(status) || status == RaceStatus::FinishLine;
 }
 
-bool ShowsTailLightTrail(RaceStatus status) { return status == RaceStatus::Race || status == RaceStatus::FinishLine; }
+bool ShowsTailLightTrail(RaceStatus status) {
+    return status == RaceStatus::Race || status == RaceStatus::FinishLine;
+}
 
 float RawThrottle(const SphereController& car) {
     const Interfaces::IInputProvider* input = car.inputController();
@@ -81,9 +83,13 @@ void SphereFollower::Awake() {
     if (WheelsController* wheels = wheelsController.Get()) wholeBodyTransform = &wheels->transform();
 }
 
-void SphereFollower::Start() { Subscribe(); }
+void SphereFollower::Start() {
+    Subscribe();
+}
 
-void SphereFollower::OnDestroy() { Unsubscribe(); }
+void SphereFollower::OnDestroy() {
+    Unsubscribe();
+}
 
 bool SphereFollower::IsPlayer() const {
     const SphereController* car = sphereController.Get();
@@ -130,7 +136,8 @@ void SphereFollower::UpdateNewCarData(Transform& carTrans, int carIndex, bool is
         if (!camera) camera = Engine::FindObjectOfType<CameraController>();
         if (camera) camera->SetCamRefPoint(carTrans);
     }
-    if (SphereController* car = sphereController.Get()) SetEngineSoundClip(car->carSoundsHandler.Get(), carIndex, isBot);
+    if (SphereController* car = sphereController.Get())
+        SetEngineSoundClip(car->carSoundsHandler.Get(), carIndex, isBot);
     SetShadowCasterMesh();
 }
 
@@ -154,7 +161,8 @@ void SphereFollower::PlayLandingParticle() {
 }
 
 void SphereFollower::PlaySparkParticle(const Vector3& position, bool justSpark) {
-    if (PlayerParticlesController* effects = particlesController.Get()) effects->PlaySpark(position, justSpark);
+    if (PlayerParticlesController* effects = particlesController.Get())
+        effects->PlaySpark(position, justSpark);
 }
 
 // ---- per frame ----------------------------------------------------------------------------
@@ -192,7 +200,8 @@ void SphereFollower::UpdatePosition() {
 
 void SphereFollower::UpdateRotation() {
     const float dt = Engine::Time::deltaTime();
-    transform().SetRotation(Math::Slerp(transform().rotation(), sphereTransform->rotation(), yRotateSpeed * dt));
+    transform().SetRotation(
+        Math::Slerp(transform().rotation(), sphereTransform->rotation(), yRotateSpeed * dt));
     if (WheelsController* wheels = wheelsController.Get()) wheels->UpdateMethod();
     AlignModelToGround(dt);
     UpdateDriftYaw(dt);
@@ -218,8 +227,8 @@ void SphereFollower::UpdateDriftYaw(float dt) {
     const float target = DriftTargetAngle(car.NormalizedSteerMovement, car.PlayerOnGround);
     steerCarRotationAngle = Math::Lerp(steerCarRotationAngle, target, steerCarSpeed * dt);
     if (Transform* body = wholeBodyTransform.Get())
-        body->SetLocalRotation(Math::Slerp(body->localRotation(), Math::Euler(0.0f, steerCarRotationAngle, 0.0f),
-                                           rotateBodySpeed * dt));
+        body->SetLocalRotation(Math::Slerp(
+            body->localRotation(), Math::Euler(0.0f, steerCarRotationAngle, 0.0f), rotateBodySpeed * dt));
 }
 
 float SphereFollower::PlayerWheelSteer(float bodyLocalYaw) const {
@@ -247,8 +256,10 @@ void SphereFollower::UpdateWheels() {
 
 void SphereFollower::UpdateEffects() {
     if (!particlesController) return;
-    if (sphereController->playerType == PlayerType::Bot) UpdateBotEffects();
-    else UpdatePlayerEffects();
+    if (sphereController->playerType == PlayerType::Bot)
+        UpdateBotEffects();
+    else
+        UpdatePlayerEffects();
 }
 
 void SphereFollower::UpdateBotEffects() {

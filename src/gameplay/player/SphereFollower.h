@@ -72,7 +72,7 @@ public:
     struct DrivingState {
         Singletons::RaceStatus raceStatus = Singletons::RaceStatus::Idle;
         bool onGround = true;
-        float throttle = 0.0f;     // the driver's raw throttle
+        float throttle = 0.0f;  // the driver's raw throttle
         float speedKMPH = 0.0f;
         float sidewaysSpeed = 0.0f;  // m/s, absolute
         int currentPlayerSpeed = 0;  // km/h, as the session has it

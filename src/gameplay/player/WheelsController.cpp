@@ -56,14 +56,16 @@ Vector3 WheelsController::FindGroundPoint(const Transform* wheel, const Vector3&
     const Vector3 wheelPosition = wheel->position();
     Engine::RaycastHit hit;
     // Trigger volumes on the road (start triggers, the finish line) are not ground to stand on.
-    if (Engine::Physics::Raycast(wheelPosition + up * kRayLift, -up, hit, wheelRadius + kRayLift + raycastDistance,
-                                 groundLayer, Engine::QueryTriggerInteraction::Ignore))
+    if (Engine::Physics::Raycast(wheelPosition + up * kRayLift, -up, hit,
+                                 wheelRadius + kRayLift + raycastDistance, groundLayer,
+                                 Engine::QueryTriggerInteraction::Ignore))
         return hit.point;
     return wheelPosition - up * wheelRadius;
 }
 
 void WheelsController::FindOrientation() {
-    carUpDirection = GroundUp(frontLeftGroundPoint, frontRightGroundPoint, rearLeftGroundPoint, rearRightGroundPoint);
+    carUpDirection =
+        GroundUp(frontLeftGroundPoint, frontRightGroundPoint, rearLeftGroundPoint, rearRightGroundPoint);
     carForwardDirection =
         GroundForward(frontLeftGroundPoint, frontRightGroundPoint, rearLeftGroundPoint, rearRightGroundPoint);
 }
@@ -75,13 +77,15 @@ void WheelsController::FindFinalRotationAndPosition() {
     finalPosition = transform().InverseTransformPoint(centre);
 }
 
-Vector3 WheelsController::GroundUp(const Vector3& fl, const Vector3& fr, const Vector3& rl, const Vector3& rr) {
+Vector3 WheelsController::GroundUp(const Vector3& fl, const Vector3& fr, const Vector3& rl,
+                                   const Vector3& rr) {
     const Vector3 right = ((fr - fl) + (rr - rl)) * 0.5f;
     const Vector3 back = ((rr - fr) + (rl - fl)) * 0.5f;
     return NormalizedOrZero(Math::Cross(right, back));
 }
 
-Vector3 WheelsController::GroundForward(const Vector3& fl, const Vector3& fr, const Vector3& rl, const Vector3& rr) {
+Vector3 WheelsController::GroundForward(const Vector3& fl, const Vector3& fr, const Vector3& rl,
+                                        const Vector3& rr) {
     return NormalizedOrZero((fl + fr) * 0.5f - (rl + rr) * 0.5f);
 }
 

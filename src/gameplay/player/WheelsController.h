@@ -58,8 +58,8 @@ public:
 
     // --- the steps, on plain values -----------------------------------------------------------
     // Up of the plane through the four contact points; zero when they are degenerate.
-    static Engine::Vector3 GroundUp(const Engine::Vector3& fl, const Engine::Vector3& fr, const Engine::Vector3& rl,
-                                    const Engine::Vector3& rr);
+    static Engine::Vector3 GroundUp(const Engine::Vector3& fl, const Engine::Vector3& fr,
+                                    const Engine::Vector3& rl, const Engine::Vector3& rr);
     // From the middle of the rear contacts to the middle of the front ones, unit or zero.
     static Engine::Vector3 GroundForward(const Engine::Vector3& fl, const Engine::Vector3& fr,
                                          const Engine::Vector3& rl, const Engine::Vector3& rr);

@@ -2,16 +2,17 @@
 
 #include "gameplay/player/ICameraEvents.h"
 #include "gameplay/track/FinishLineHandler.h"
+#include "platform/core/AllocationCounter.h"
 
 #include <cmath>
 
 using namespace TorvaneArcadeRacing::Gameplay;
+using Engine::Quaternion;
+using Engine::Vector3;
 using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::OrientationType;
 using TorvaneArcadeRacing::Singletons::RaceStatus;
 using TorvaneArcadeRacing::Singletons::ReferenceHolder;
-using Engine::Quaternion;
-using Engine::Vector3;
 namespace Math = Engine::Math;
 
 namespace {
@@ -80,7 +81,8 @@ TEST_F(CameraControllerTest, TheFirstCarBodyPlacesTheCameraBehindItAndHidesTheLo
     EXPECT_FALSE(popups().isLoadingScreenActive());
     EXPECT_FALSE(camera->firstSetUp);
     EXPECT_EQ(car.Part("CamTargetPoint"), camera->targetTrans.Get());
-    const Quaternion rotation = Math::LookRotation(car.model->forward(), car.wholeBody->up()) * Math::Euler(6.0f, 0.0f, 0.0f);
+    const Quaternion rotation =
+        Math::LookRotation(car.model->forward(), car.wholeBody->up()) * Math::Euler(6.0f, 0.0f, 0.0f);
     const Vector3 expected = LookAheadPoint(car) + rotation * Vector3(0.0f, 3.5f, -8.0f);
     ExpectNear(expected, camera->transform().position());
     EXPECT_NEAR(0.0f, Math::Angle(rotation, camera->transform().rotation()), 1e-2f);
@@ -121,9 +123,7 @@ TEST_F(CameraControllerTest, ShakesRollToAlternateSidesAndARestartCancelsTheRunn
     Frames(9);  // 0.15 s: past the 0.1 s shake
     EXPECT_FALSE(camera->shouldShakeCam);
 
-    const struct {
-        float multiplier, roll;
-    } shakes[] = {{0.9f, 18.0f}, {0.3f, -6.0f}, {1.0f, 20.0f}};
+    const struct { float multiplier, roll; } shakes[] = {{0.9f, 18.0f}, {0.3f, -6.0f}, {1.0f, 20.0f}};
     for (const auto& s : shakes) {
         camera->CameraShakeOnLanding(s.multiplier);
         EXPECT_FLOAT_EQ(s.roll, camera->tempShakeZRotation);
@@ -248,6 +248,34 @@ TEST_F(CameraControllerTest, SwitchingOrientationSwapsTheStartPoseAndFieldsOfVie
     EXPECT_EQ(50.0f, fresh->startFOV);
 }
 
+TEST_F(CameraControllerTest, ARacingFrameOfTheBodiesAndTheCameraAllocatesNothing) {
+    Road();
+    VoltrixTests::CarRig player = SpawnPlayer();
+    VoltrixTests::CarRig bot = BuildCar(true, {4.0f, 0.0f, 0.0f});
+    bot.controller->botStatus = RaceStatus::Race;
+    GameplayManager::raceStatus = RaceStatus::Race;
+    player.controller->PlayerOnGround = true;
+    player.controller->NormalizedSteerMovement = 0.4f;
+    player.controller->Speed = 25.0f;
+    player.controller->SpeedKMPH = 90.0f;
+    player.controller->LocalRigidbodyVelocity = {5.0f, 0.0f, 25.0f};  // sliding: smoke, skids, sound
+    player.input->accel = 0.8f;
+    session().currentPlayerSpeed = 90;
+    Frames(10);
+    size_t allocations = 0;
+    {
+        EngineTest::AllocationScope scope;
+        for (int i = 0; i < 30; ++i) {
+            player.follower->Update();
+            bot.follower->Update();
+            camera->LateUpdate();
+        }
+        allocations = scope.count();
+    }
+    EXPECT_EQ(0u, allocations);
+    EXPECT_TRUE(player.Particles("TireSmokeRL")->isPlaying());
+}
+
 // ---- the finish shot ----------------------------------------------------------------------
 
 struct FinishCase {
@@ -322,7 +350,8 @@ TEST_F(CameraFinishShotTest, TheShotGlidesToItsEndPointAndNormalSpeedReturnsOnly
     EXPECT_LT(Math::Distance(camera->transform().position(), {-6.0f, 4.0f, 45.0f}), startDistance);
     EXPECT_GT(fov(), camera->finishInitialFOV);
     // Looking at the visual car.
-    const Vector3 toCar = Math::Normalize(player.follower->transform().position() - camera->transform().position());
+    const Vector3 toCar =
+        Math::Normalize(player.follower->transform().position() - camera->transform().position());
     ExpectNear(toCar, camera->transform().forward(), 1e-3f);
 
     GameplayManager::raceStatus = RaceStatus::FinishLine;
@@ -340,7 +369,7 @@ TEST(CameraControllerSteps, RelativeAnglesStepTheShortWayRound) {
     const struct {
         float current, target, fraction, expected;
     } cases[] = {{350.0f, 10.0f, 0.5f, 360.0f}, {10.0f, 350.0f, 0.5f, 0.0f}, {0.0f, 90.0f, 0.5f, 45.0f},
-                 {0.0f, 180.0f, 1.0f, 180.0f}, {0.0f, 90.0f, 3.0f, 90.0f}, {0.0f, 90.0f, -1.0f, 0.0f}};
+                 {0.0f, 180.0f, 1.0f, 180.0f},  {0.0f, 90.0f, 3.0f, 90.0f},  {0.0f, 90.0f, -1.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
         EXPECT_NEAR(c.expected, CameraController::StepAngleTowards(c.current, c.target, c.fraction), 1e-4f);

@@ -151,12 +151,13 @@ protected:
             GameObject* sphere = GameObject::CreateChild(car.root->transform(), "Sphere");
             car.input = sphere->AddComponent<ScriptedInput>();
             car.controller = sphere->AddComponent<SphereController>();
-            car.controller->playerType =
-                bot ? TorvaneArcadeRacing::Singletons::PlayerType::Bot : TorvaneArcadeRacing::Singletons::PlayerType::Player;
+            car.controller->playerType = bot ? TorvaneArcadeRacing::Singletons::PlayerType::Bot
+                                             : TorvaneArcadeRacing::Singletons::PlayerType::Player;
             car.root->AddComponent<CarSoundsHandler>();
             GameObject* follower = GameObject::CreateChild(car.root->transform(), "Follower");
             car.follower = follower->AddComponent<SphereFollower>();
-            car.effects = GameObject::CreateChild(follower->transform(), "Effects")->AddComponent<PlayerParticlesController>();
+            car.effects = GameObject::CreateChild(follower->transform(), "Effects")
+                              ->AddComponent<PlayerParticlesController>();
             GameObject* body = GameObject::CreateChild(follower->transform(), "WholeBody");
             car.wheels = body->AddComponent<WheelsController>();
             car.wheels->groundLayer = 1 << kRoadLayer;

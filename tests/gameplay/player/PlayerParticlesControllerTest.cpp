@@ -1,9 +1,9 @@
 #include "gameplay/camera/CarRigFixture.h"
 
 using namespace TorvaneArcadeRacing::Gameplay::Player;
+using Engine::Vector3;
 using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::RaceStatus;
-using Engine::Vector3;
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(PlayerParticlesControllerTest, ScrapeSparksStayMountedAndCrashSparksGoToT
 
 struct RampCase {
     const char* name;
-    bool startOn;          // the flames are at full strength first
+    bool startOn;  // the flames are at full strength first
     RaceStatus statusWhenOff;
     double duration;
 };

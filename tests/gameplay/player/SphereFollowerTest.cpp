@@ -5,10 +5,10 @@
 #include <cmath>
 
 using namespace TorvaneArcadeRacing::Gameplay::Player;
+using Engine::Vector3;
 using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::GraphicSettingManager;
 using TorvaneArcadeRacing::Singletons::RaceStatus;
-using Engine::Vector3;
 namespace Math = Engine::Math;
 
 namespace {
@@ -30,18 +30,30 @@ TEST_F(SphereFollowerTest, PlayerEffectsByRaceStatusAndDriving) {
     using S = SphereFollower::DrivingState;
     const RaceStatus R = RaceStatus::Race;
     const EffectCase cases[] = {
-        {"crashed", S{RaceStatus::Crashed, true, 1.0f, 20.0f, 9.0f, 90}, true, false, true, false, false, false, false, false},
-        {"recovering", S{RaceStatus::Recover, true, 1.0f, 20.0f, 9.0f, 90}, true, false, false, false, false, false, false, false},
-        {"finished", S{RaceStatus::FinishLine, true, 1.0f, 20.0f, 9.0f, 90}, false, false, false, false, false, false, false, false},
-        {"burnout at 30 km/h", S{R, true, 1.0f, 30.0f, 0.0f, 30}, true, true, false, true, true, false, true, false},
-        {"burnout in the air", S{R, false, 1.0f, 30.0f, 0.0f, 30}, true, true, false, false, true, false, true, false},
-        {"full throttle at 31 km/h", S{R, true, 1.0f, 31.0f, 0.0f, 31}, true, true, false, false, false, false, false, false},
-        {"almost full throttle, slow", S{R, true, 0.99f, 10.0f, 0.0f, 10}, true, true, false, false, false, false, false, false},
-        {"sliding 3.5 m/s", S{R, true, 0.5f, 90.0f, 3.5f, 90}, true, true, false, false, false, false, false, true},
-        {"sliding 4 m/s", S{R, true, 0.5f, 90.0f, 4.0f, 90}, true, true, false, true, true, false, false, true},
-        {"sliding 5 m/s", S{R, true, 0.5f, 90.0f, 5.0f, 90}, true, true, false, true, true, true, false, true},
-        {"sliding 5 m/s in the air", S{R, false, 0.5f, 90.0f, 5.0f, 90}, true, true, false, false, false, false, false, true},
-        {"session speed at 50", S{R, true, 0.5f, 90.0f, 0.0f, 50}, true, true, false, false, false, false, false, false},
+        {"crashed", S{RaceStatus::Crashed, true, 1.0f, 20.0f, 9.0f, 90}, true, false, true, false, false,
+         false, false, false},
+        {"recovering", S{RaceStatus::Recover, true, 1.0f, 20.0f, 9.0f, 90}, true, false, false, false, false,
+         false, false, false},
+        {"finished", S{RaceStatus::FinishLine, true, 1.0f, 20.0f, 9.0f, 90}, false, false, false, false,
+         false, false, false, false},
+        {"burnout at 30 km/h", S{R, true, 1.0f, 30.0f, 0.0f, 30}, true, true, false, true, true, false, true,
+         false},
+        {"burnout in the air", S{R, false, 1.0f, 30.0f, 0.0f, 30}, true, true, false, false, true, false,
+         true, false},
+        {"full throttle at 31 km/h", S{R, true, 1.0f, 31.0f, 0.0f, 31}, true, true, false, false, false,
+         false, false, false},
+        {"almost full throttle, slow", S{R, true, 0.99f, 10.0f, 0.0f, 10}, true, true, false, false, false,
+         false, false, false},
+        {"sliding 3.5 m/s", S{R, true, 0.5f, 90.0f, 3.5f, 90}, true, true, false, false, false, false, false,
+         true},
+        {"sliding 4 m/s", S{R, true, 0.5f, 90.0f, 4.0f, 90}, true, true, false, true, true, false, false,
+         true},
+        {"sliding 5 m/s", S{R, true, 0.5f, 90.0f, 5.0f, 90}, true, true, false, true, true, true, false,
+         true},
+        {"sliding 5 m/s in the air", S{R, false, 0.5f, 90.0f, 5.0f, 90}, true, true, false, false, false,
+         false, false, true},
+        {"session speed at 50", S{R, true, 0.5f, 90.0f, 0.0f, 50}, true, true, false, false, false, false,
+         false, false},
     };
     VoltrixTests::CarRig car = BuildCar(false);
     for (const EffectCase& c : cases) {
@@ -63,7 +75,9 @@ TEST_F(SphereFollowerTest, PlayerEffectsByRaceStatusAndDriving) {
     } strengths[] = {{20.0f, 0.0f}, {50.0f, 0.0f}, {125.0f, 0.5f}, {200.0f, 1.0f}, {320.0f, 1.0f}};
     for (const auto& s : strengths) {
         SCOPED_TRACE(s.kmph);
-        EXPECT_FLOAT_EQ(s.strength, car.follower->WantedPlayerEffects({R, true, 0.5f, s.kmph, 0.0f, 0}).speedLinesStrength);
+        EXPECT_FLOAT_EQ(
+            s.strength,
+            car.follower->WantedPlayerEffects({R, true, 0.5f, s.kmph, 0.0f, 0}).speedLinesStrength);
     }
 }
 
@@ -84,7 +98,8 @@ TEST_F(SphereFollowerTest, DriftTargetAndTheWheelSteerThatFollowsIt) {
     // With no authored curve the factor is 1: the wheels take the yaw over a 41 degree range.
     const struct {
         float bodyYaw, steer;
-    } wheel[] = {{0.0f, 0.0f}, {20.5f, 0.5f}, {339.5f, -0.5f}, {41.0f, 1.0f}, {90.0f, 1.0f}, {-90.0f, -1.0f}, {180.0f, 1.0f}};
+    } wheel[] = {{0.0f, 0.0f},  {20.5f, 0.5f},   {339.5f, -0.5f}, {41.0f, 1.0f},
+                 {90.0f, 1.0f}, {-90.0f, -1.0f}, {180.0f, 1.0f}};
     for (const auto& w : wheel) {
         SCOPED_TRACE(w.bodyYaw);
         EXPECT_NEAR(w.steer, f.PlayerWheelSteer(w.bodyYaw), 1e-5f);
@@ -125,8 +140,10 @@ TEST_F(SphereFollowerTest, EveryFollowerJumpsToItsSphereWhileThePlayerIsCrashedO
         bot.sphere->SetPosition(bot.sphere->position() + far);
         Frame();
         // Without ground under them the wheels' centre is the body's own height: no lift.
-        EXPECT_NEAR(0.0f, Math::Distance(player.sphere->position(), player.follower->transform().position()), 1e-3f);
-        EXPECT_NEAR(0.0f, Math::Distance(bot.sphere->position(), bot.follower->transform().position()), 1e-3f);
+        EXPECT_NEAR(0.0f, Math::Distance(player.sphere->position(), player.follower->transform().position()),
+                    1e-3f);
+        EXPECT_NEAR(0.0f, Math::Distance(bot.sphere->position(), bot.follower->transform().position()),
+                    1e-3f);
     }
 }
 
