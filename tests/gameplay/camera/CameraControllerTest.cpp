@@ -104,6 +104,24 @@ TEST_F(CameraControllerTest, TheFirstCarBodyPlacesTheCameraBehindItAndHidesTheLo
     EXPECT_TRUE(popups().isLoadingScreenActive());
 }
 
+TEST_F(CameraControllerTest, ABodyWithoutATargetPointLeavesTheCameraWhereItIs) {
+    VoltrixTests::CarRig car = BuildCar(false, {0.0f, 0.0f, -30.0f}, false);
+    RegisterPlayer(car);
+    camera->AssignReferences();
+    Engine::Destroy(&car.Part("CamTargetPoint")->gameObject());
+    Frame();
+    const Vector3 before = camera->transform().position();
+    popups().ShowLoadingScreen(true);
+    Announce(car);
+    EXPECT_FALSE(camera->targetTrans);
+    EXPECT_FALSE(popups().isLoadingScreenActive());  // the first body still ends the loading
+    GameplayManager::raceStatus = RaceStatus::StartLine;
+    Frames(3);
+    GameplayManager::raceStatus = RaceStatus::Race;
+    Frames(3);
+    EXPECT_EQ(before, camera->transform().position());
+}
+
 TEST_F(CameraControllerTest, OnTheGridTheCameraHoldsTheStartPoseEveryFrame) {
     VoltrixTests::CarRig car = SpawnPlayer();
     GameplayManager::raceStatus = RaceStatus::StartLine;
@@ -172,6 +190,28 @@ TEST_F(CameraControllerTest, SnapAfterRecoveryPutsTheCameraStraightBackBehindThe
     ExpectNear(camera->camAngle, camera->targetCamAngle);
     ExpectNear(look, camera->camForwardDirection);
     EXPECT_FLOAT_EQ(camera->cameraFOVBase, fov());
+}
+
+TEST_F(CameraControllerTest, ChasingACarDrivingStraightSettlesBehindAndAboveIt) {
+    VoltrixTests::CarRig car = SpawnPlayer();
+    Player::SphereController& c = *car.controller;
+    GameplayManager::raceStatus = RaceStatus::Race;
+    c.PlayerOnGround = true;
+    c.Speed = 20.0f;
+    c.SpeedKMPH = 72.0f;
+    c.SpeedBasedMultiplier = 0.0f;  // no vibration, so the pose is exact
+    camera->transform().SetRotation(Math::Euler(0.0f, 40.0f, 0.0f));
+    for (int i = 0; i < 180; ++i) {
+        car.sphere->SetPosition(car.sphere->position() + Vector3(0.0f, 0.0f, 20.0f * float(kFrame)));
+        Frame();
+    }
+    const Quaternion expectedRotation = Math::Euler(6.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(0.0f, Math::Angle(expectedRotation, camera->transform().rotation()), 0.05f);
+    // The speed shift closes in by 2 x 20/60 at this speed.
+    const Vector3 offset{0.0f, 3.5f, -8.0f + 2.0f * 20.0f / 60.0f};
+    const Vector3 expected = LookAheadPoint(car) + expectedRotation * offset;
+    EXPECT_NEAR(0.0f, Math::Distance(expected, camera->transform().position()), 0.5f);
+    EXPECT_LT(camera->transform().position().z, car.sphere->position().z - 4.0f);
 }
 
 TEST_F(CameraControllerTest, FieldOfViewAndDistanceFollowSpeedThrottleNitroAndAir) {
