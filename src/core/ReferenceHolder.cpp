@@ -1,6 +1,7 @@
 #include "core/ReferenceHolder.h"
 
 #include "core/ResourceLoader.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/inputs/InputController.h"
 #include "platform/scene/Runtime.h"
 #include "ui/GameHUDHandler.h"
@@ -54,8 +55,7 @@ void ReferenceHolder::FindSceneReferences() {
     inputController = Engine::FindObjectOfType<Gameplay::Inputs::InputController>();
     gameHUDHandler = Engine::FindObjectOfType<GameHUDHandler>();
     uIManager = Engine::FindObjectOfType<UIManager>();
-    // TODO(camera): cameraController = Engine::FindObjectOfType<Gameplay::CameraController>();
-    // once the chase camera is in the build (include "gameplay/camera/CameraController.h").
+    cameraController = Engine::FindObjectOfType<Gameplay::CameraController>();
 }
 
 }  // namespace TorvaneArcadeRacing::Singletons

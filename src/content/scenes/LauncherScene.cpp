@@ -1,9 +1,10 @@
 #include "content/scenes/LauncherScene.h"
-#include "core/GameDataManager.h"
 
+#include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
 #include "core/ResourceLoader.h"
+#include "graphics/GraphicSettingManager.h"
 #include "platform/scene/Runtime.h"
 #include "ui/PopupScreenHandler.h"
 
@@ -25,17 +26,26 @@ void AddRegistry(Engine::Scene& scene) {
     registry->AddComponent<TorvaneArcadeRacing::Singletons::ReferenceHolder>();
 }
 
+// Progress is loaded when its manager is created, before any scene-loaded handler reads it.
+void AddProgress(Engine::Scene& scene) {
+    Engine::GameObject::Create("GameDataManager", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+}
+
+void AddGraphicSettings(Engine::Scene& scene) {
+    Engine::GameObject::Create("GraphicSettingManager", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Singletons::GraphicSettingManager>();
+}
+
 }  // namespace
 
 void BuildLauncherScene(Engine::Scene& scene) {
     AddSession(scene);
     AddRegistry(scene);
-    // Progress is loaded when its manager is created, before any scene-loaded handler reads it.
-    Engine::GameObject::Create("GameDataManager", &scene)
-        ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
-    // The other long-lived managers (levels, sound, graphics, localization,
-    // network, ads, analytics, review) join here as they are written. Progress must be
-    // loaded at creation, before any scene-loaded handler reads it.
+    AddProgress(scene);
+    AddGraphicSettings(scene);
+    // The other long-lived managers (levels, sound, localization,
+    // network, ads, analytics, review) join here as they are written.
 }
 
 void RegisterLauncherScene(Engine::Runtime& rt) {
