@@ -1,6 +1,8 @@
 #include "app/Application.h"
 #include "content/scenes/FirstRace.h"
 
+#include "content/visuals/RaceScreenshot.h"
+
 #include "app/CommandLine.h"
 #include "app/EngineHost.h"
 #include "content/GameContent.h"
@@ -99,9 +101,26 @@ void LoadFirstScene(Engine::Runtime& runtime) {
     Content::StartFirstRace();
 }
 
+// The race at the requested moment, drawn offscreen: no window is opened.
+int RunScreenshot(const LaunchOptions& o) {
+    Content::Visuals::RaceScreenshotOptions shot;
+    const bool portrait = o.orientation == Orientation::Portrait;
+    shot.width = o.size ? o.size->width : portrait ? 540 : 960;
+    shot.height = o.size ? o.size->height : portrait ? 960 : 540;
+    if (o.seed) shot.botSeed = static_cast<unsigned>(*o.seed);
+    const double at = o.screenshotAtSeconds.value_or(3.0);
+    if (!Content::Visuals::RenderRaceScreenshot(o.screenshotFile, at, shot)) {
+        std::fprintf(stderr, "braxel-voltrix: no screenshot written to %s (see the log)\n", o.screenshotFile.c_str());
+        return 1;
+    }
+    Engine::Log::Info(fmt::format("Screenshot at {} s written to {}", at, o.screenshotFile));
+    return 0;
+}
+
 int Run(const LaunchOptions& o) {
     Engine::Paths::SetDataDirOverride(o.dataDir);
     StartLogFile();
+    if (!o.screenshotFile.empty()) return RunScreenshot(o);
     ApplyStartOrientation(o);
     std::unique_ptr<EngineHost> host;
     if (o.headless) {

@@ -143,7 +143,6 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
 std::string UnavailableFeature(const LaunchOptions& o) {
     if (o.race) return o.json ? "--race --json" : "--race";
     if (o.level) return "--level";
-    if (!o.screenshotFile.empty()) return "--screenshot";
     return {};
 }
 

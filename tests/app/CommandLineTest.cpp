@@ -47,7 +47,7 @@ TEST(CommandLine, LaterFeaturesParseAndAreReportedUnavailable) {
         {{"--race"}, "--race"},
         {{"--race", "--json"}, "--race --json"},
         {{"--level", "7"}, "--level"},
-        {{"--screenshot", "a.png", "--at", "0"}, "--screenshot"},
+        {{"--screenshot", "a.png", "--at", "0"}, ""},
     };
     for (const Case& c : cases) {
         CommandLineResult r = ParseCommandLine(c.args);

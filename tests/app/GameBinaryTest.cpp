@@ -78,7 +78,6 @@ TEST(GameBinary, UsageErrorsAndUnfinishedFeaturesExitTwo) {
         {{"--race"}, "--race is not available yet"},
         {{"--race", "--json"}, "--race --json is not available yet"},
         {{"--level", "3"}, "--level is not available yet"},
-        {{"--screenshot", "shot.png", "--at", "2.5"}, "--screenshot is not available yet"},
     };
     for (const Case& c : cases) {
         auto r = RunProcess(VX_GAME_BINARY, c.args);

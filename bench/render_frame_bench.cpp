@@ -1,0 +1,88 @@
+// Frame cost of the real race: the proving-ground track with its road, scenery and six dressed
+// cars, the chase camera following the player down the track at full throttle. GL frames on the
+// offscreen context (llvmpipe here) per quality level and screen shape, then the CPU cost of
+// the same frame with the null renderer (game code, physics, particles and trails).
+
+#include <benchmark/benchmark.h>
+
+#include "content/visuals/RaceRun.h"
+#include "core/GameplayManager.h"
+#include "platform/render/NullRenderSystem.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
+
+#include <string>
+
+namespace {
+
+using Content::Visuals::RaceRun;
+using Content::Visuals::RaceRunOptions;
+
+RaceRunOptions BenchRace(int width, int height, int quality) {
+    RaceRunOptions o;
+    o.width = width;
+    o.height = height;
+    o.quality = quality;
+    o.startAt = 0.5;
+    return o;
+}
+
+// Into the race: the field strung out ahead, effects and trails running.
+constexpr double kWarmUpSeconds = 6.0;
+// The lap ends a little after a minute; the measured frames stay well inside it.
+constexpr double kRestartAfterSeconds = 45.0;
+
+void BM_RaceFrameGL(benchmark::State& state) {
+    const int quality = int(state.range(0));
+    const int width = int(state.range(1)), height = int(state.range(2));
+    auto context = Engine::OffscreenContext::Create(width, height);
+    if (!context) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    const int before = Engine::QualitySettings::GetQualityLevel();
+    Engine::RenderSystem renderer(*context);
+    {
+        auto run = std::make_unique<RaceRun>(BenchRace(width, height, quality), &renderer);
+        run->Advance(kWarmUpSeconds);
+        renderer.Finish();
+        for (auto _ : state) {
+            if (run->time() > kRestartAfterSeconds) {
+                state.PauseTiming();
+                run = std::make_unique<RaceRun>(BenchRace(width, height, quality), &renderer);
+                run->Advance(kWarmUpSeconds);
+                state.ResumeTiming();
+            }
+            run->StepFrame();
+            renderer.Finish();
+        }
+        state.counters["triangles"] = double(renderer.stats().triangles);
+        state.counters["draws"] = double(renderer.stats().drawCalls);
+    }
+    Engine::QualitySettings::SetQualityLevel(before);
+}
+BENCHMARK(BM_RaceFrameGL)
+    ->ArgNames({"quality", "w", "h"})
+    ->ArgsProduct({{0, 1, 2}, {1280}, {720}})
+    ->ArgsProduct({{0, 1, 2}, {540}, {960}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RaceFrameNull(benchmark::State& state) {
+    Engine::NullRenderSystem renderer(1280, 720);
+    auto run = std::make_unique<RaceRun>(BenchRace(1280, 720, 1), &renderer);
+    run->Advance(kWarmUpSeconds);
+    for (auto _ : state) {
+        if (run->time() > kRestartAfterSeconds) {
+            state.PauseTiming();
+            run = std::make_unique<RaceRun>(BenchRace(1280, 720, 1), &renderer);
+            run->Advance(kWarmUpSeconds);
+            state.ResumeTiming();
+        }
+        run->StepFrame();
+    }
+}
+BENCHMARK(BM_RaceFrameNull)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

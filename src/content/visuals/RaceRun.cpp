@@ -1,0 +1,91 @@
+#include "content/visuals/RaceRun.h"
+
+#include "content/scenes/LauncherScene.h"
+#include "content/visuals/RaceScene.h"
+#include "core/GameDataManager.h"
+#include "core/GameplayManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace Content::Visuals {
+
+namespace {
+
+using TorvaneArcadeRacing::Singletons::GameplayManager;
+using TorvaneArcadeRacing::Singletons::OrientationType;
+using TorvaneArcadeRacing::Singletons::RaceStatus;
+
+}  // namespace
+
+RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSystem) : options_(options) {
+    runtime_ = std::make_unique<Engine::Runtime>(clock_);
+    runtime_->AddSystem(&physics_);
+    if (renderSystem) runtime_->AddSystem(renderSystem);
+    RaceSceneOptions sceneOptions;
+    if (!options.theme.empty()) sceneOptions.theme = options.theme;
+    sceneOptions.playerCarNumber = std::clamp(options.playerCarNumber, 1, 10);
+    sceneOptions.botSeed = options.botSeed;
+    Content::RegisterLauncherScene(*runtime_);
+    RegisterRaceScene(*runtime_, sceneOptions);
+    runtime_->LoadSceneImmediate(Content::kLauncherSceneName);
+    if (!TorvaneArcadeRacing::Singletons::GameDataManager::Instance())
+        Engine::GameObject::Create("GameDataManager")
+            ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+    Engine::InputFeed::SetScreenSize({float(options.width), float(options.height)});
+    // The chase camera frames the car for the screen's shape.
+    GameplayManager::currentOrientation =
+        options.height > options.width ? OrientationType::Portrait : OrientationType::Landscape;
+    runtime_->LoadSceneImmediate(options.scene == ScreenshotScene::Race ? kRaceSceneName
+                                                                        : kShowroomSceneName);
+}
+
+RaceRun::~RaceRun() {
+    if (fingerDown_) Engine::InputFeed::TouchUp(0, finger_);
+    runtime_.reset();
+    Engine::InputFeed::Reset();
+    GameplayManager::raceStatus = RaceStatus::Idle;
+}
+
+void RaceRun::ApplyQuality() {
+    Engine::QualitySettings::SetQualityLevel(
+        std::clamp(options_.quality, 0, Engine::QualitySettings::count() - 1));
+    if (GameplayManager* session = GameplayManager::Instance()) session->onGraphicChange.Raise();
+}
+
+void RaceRun::PressStart() {
+    GameplayManager::raceStatus = RaceStatus::Race;
+    if (GameplayManager* session = GameplayManager::Instance()) session->raceJustStarted.Raise();
+    const float lane = std::clamp(options_.lane, -1.0f, 1.0f);
+    finger_ = {float(options_.width) * 0.5f * (1.0f + lane * 0.8f), float(options_.height) * 0.6f};
+    Engine::InputFeed::TouchDown(0, finger_);
+    fingerDown_ = true;
+}
+
+void RaceRun::StepFrame() {
+    const bool race = options_.scene == ScreenshotScene::Race;
+    const double t = time();
+    if (race && !started_ && t >= options_.startAt) {
+        PressStart();
+        started_ = true;
+    }
+    if (race && started_ && !nitroFired_ && options_.nitroAt && t >= *options_.nitroAt) {
+        if (GameplayManager* session = GameplayManager::Instance()) session->playerUsedNitro.Raise();
+        nitroFired_ = true;
+    }
+    runtime_->StepFrame(kFrame);
+    // The graphics manager picks the device's level when it starts (the first frame); the run
+    // wants its own, announced so the cars' shadow hulls follow.
+    if (frames_ == 0) ApplyQuality();
+    ++frames_;
+    Engine::InputFeed::BeginFrame();
+    if (fingerDown_) Engine::InputFeed::TouchMove(0, finger_);
+}
+
+void RaceRun::Advance(double seconds) {
+    const long target = long(seconds / kFrame + 0.5);
+    while (frames_ < target) StepFrame();
+}
+
+}  // namespace Content::Visuals

@@ -1,0 +1,61 @@
+#pragma once
+// A race played on its own runtime and virtual clock with real physics, as the screenshots and
+// the frame benchmarks need it: the launcher's managers, then the race (or showroom) scene; the
+// start is pressed at `startAt` with the finger held down (full throttle, on `lane`), and nitro
+// fires at `nitroAt`. The caller's render system, if any, joins the frame loop.
+
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/Runtime.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Content::Visuals {
+
+enum class ScreenshotScene { Race, Showroom };
+
+struct RaceRunOptions {
+    int width = 960;  // the screen the finger and the camera's orientation are for
+    int height = 540;
+    ScreenshotScene scene = ScreenshotScene::Race;
+    std::string theme;        // empty: the track's own theme
+    int playerCarNumber = 1;  // 1 to 10
+    unsigned botSeed = 7;
+    double startAt = 1.0;  // seconds of game time on the grid before the start
+    std::optional<double> nitroAt;
+    float lane = 0.0f;  // where the finger sits, -1 (left edge) to 1
+    int quality = 1;    // applied once the graphics manager has made its own choice
+};
+
+class RaceRun {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    // `renderSystem` may be null (nothing drawn) and must outlive the run.
+    RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSystem);
+    ~RaceRun();
+    RaceRun(const RaceRun&) = delete;
+    RaceRun& operator=(const RaceRun&) = delete;
+
+    void StepFrame();
+    void Advance(double seconds);
+    double time() const { return double(frames_) * kFrame; }
+    Engine::Runtime& runtime() { return *runtime_; }
+
+private:
+    void PressStart();
+    void ApplyQuality();
+
+    RaceRunOptions options_;
+    Engine::VirtualClock clock_;
+    Engine::PhysicsSystem physics_;
+    std::unique_ptr<Engine::Runtime> runtime_;
+    Engine::Vector2 finger_{0.0f};
+    bool fingerDown_ = false;
+    bool started_ = false;
+    bool nitroFired_ = false;
+    long frames_ = 0;
+};
+
+}  // namespace Content::Visuals
