@@ -114,7 +114,7 @@ void BuildShowroomScene(Engine::Scene& scene, const RaceSceneOptions& options) {
     Engine::GameObject* cam = Engine::GameObject::Create("ShowroomCamera", &scene);
     cam->SetTag("MainCamera");
     cam->transform().SetPosition({0.0f, 4.4f, 45.0f});
-    cam->transform().SetRotation(Engine::Math::Euler(13.0f, 0.0f, 0.0f));
+    cam->transform().SetRotation(Engine::Math::Euler(9.5f, 0.0f, 0.0f));
     cam->AddComponent<Engine::Camera>()->fieldOfView = 42.0f;
 }
 

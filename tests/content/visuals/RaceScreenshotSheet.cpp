@@ -1,6 +1,7 @@
 // Writes the race screenshots kept in docs/screenshots when VX_SCREENSHOT_DIR names a folder.
 // For judging the look while authoring themes, cars and effects; skipped in normal runs.
 
+#include "content/themes/ThemeDefinition.h"
 #include "content/visuals/RaceScreenshot.h"
 #include "platform/render/ImageFile.h"
 
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,8 +61,22 @@ TEST(RaceScreenshotSheet, WritesPngsWhenAsked) {
         {"nitro_flames.png", 10.2, WithNitro(Landscape(), 9.0)},
         {"showroom_lineup.png", 0.1, Showroom()},
     };
-    for (const Shot& shot : shots) {
-        if (only && *only && std::string(only) != shot.file) continue;
+    std::vector<Shot> all(std::begin(shots), std::end(shots));
+    // Every world on the proving ground, to judge each palette in the same place.
+    static std::vector<std::string> themeFiles;
+    if (std::getenv("VX_SCREENSHOT_THEMES")) {
+        themeFiles.clear();
+        for (const char* theme : Content::Themes::kThemeNames)
+            themeFiles.push_back(std::string("theme_") + theme + ".png");
+        for (size_t i = 0; i < std::size(Content::Themes::kThemeNames); ++i) {
+            Shot shot{themeFiles[i].c_str(), 12.0, Landscape()};
+            shot.options.theme = Content::Themes::kThemeNames[i];
+            all.push_back(shot);
+        }
+    }
+    for (const Shot& shot : all) {
+        if (only && *only && std::string(shot.file).rfind(only, 0) != 0)
+            continue;  // a prefix of the file name
         auto frame = Content::Visuals::CaptureRaceFrame("", shot.at, shot.options);
         ASSERT_TRUE(frame.ok) << shot.file << ": " << frame.error;
         Posterise(frame.rgba);
