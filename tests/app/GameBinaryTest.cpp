@@ -42,6 +42,20 @@ TEST(GameBinary, HeadlessQuitAfterCountsVirtualSeconds) {
     EXPECT_NE(r.err.find("Quit after 60 frames"), std::string::npos) << r.err;
 }
 
+TEST(GameBinary, ScreenshotWritesAPngOfTheRaceWithoutADisplay) {
+    TempFolder data;
+    const std::string shot = (data / "shot.png").string();
+    auto r = RunProcess(VX_GAME_BINARY,
+                        {"--screenshot", shot, "--at", "0.2", "--size", "320x180", "--data-dir", data.path().string()},
+                        NoDisplay(data.path().string()));
+    if (r.exitCode != 0 && r.err.find("no offscreen GL context") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL on this machine";
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string png = StorageTest::ReadText(data / "shot.png");
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
 TEST(GameBinary, VersionPrintsTheVersion) {
     auto r = RunProcess(VX_GAME_BINARY, {"--version"});
     EXPECT_EQ(r.exitCode, 0);
