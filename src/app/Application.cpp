@@ -110,7 +110,8 @@ int RunScreenshot(const LaunchOptions& o) {
     if (o.seed) shot.botSeed = static_cast<unsigned>(*o.seed);
     const double at = o.screenshotAtSeconds.value_or(3.0);
     if (!Content::Visuals::RenderRaceScreenshot(o.screenshotFile, at, shot)) {
-        std::fprintf(stderr, "braxel-voltrix: no screenshot written to %s (see the log)\n", o.screenshotFile.c_str());
+        std::fprintf(stderr, "braxel-voltrix: no screenshot written to %s (see the log)\n",
+                     o.screenshotFile.c_str());
         return 1;
     }
     Engine::Log::Info(fmt::format("Screenshot at {} s written to {}", at, o.screenshotFile));

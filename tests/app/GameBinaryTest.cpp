@@ -45,9 +45,10 @@ TEST(GameBinary, HeadlessQuitAfterCountsVirtualSeconds) {
 TEST(GameBinary, ScreenshotWritesAPngOfTheRaceWithoutADisplay) {
     TempFolder data;
     const std::string shot = (data / "shot.png").string();
-    auto r = RunProcess(VX_GAME_BINARY,
-                        {"--screenshot", shot, "--at", "0.2", "--size", "320x180", "--data-dir", data.path().string()},
-                        NoDisplay(data.path().string()));
+    auto r = RunProcess(
+        VX_GAME_BINARY,
+        {"--screenshot", shot, "--at", "0.2", "--size", "320x180", "--data-dir", data.path().string()},
+        NoDisplay(data.path().string()));
     if (r.exitCode != 0 && r.err.find("no offscreen GL context") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL on this machine";
     ASSERT_EQ(r.exitCode, 0) << r.err;
