@@ -26,14 +26,6 @@ Settings& State() {
     return settings;
 }
 
-// The worlds a query looks at: the active scene's, then the kept objects'.
-template <class Fn>
-void ForEachWorld(Fn fn) {
-    Runtime* rt = Runtime::Current();
-    if (!rt) return;
-    for (Scene* scene : {&rt->activeScene(), &rt->persistentScene()})
-        if (PhysicsWorld* w = scene->FindExtension<PhysicsWorld>()) fn(*w);
-}
 
 PhysicsWorld::QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld::QueryFilter f;

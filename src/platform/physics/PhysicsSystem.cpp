@@ -8,14 +8,6 @@
 namespace Engine {
 namespace {
 
-template <class Fn>
-void ForEachWorld(Fn fn) {
-    Runtime* rt = Runtime::Current();
-    if (!rt) return;
-    for (Scene* scene : {&rt->activeScene(), &rt->persistentScene()})
-        if (PhysicsWorld* w = scene->FindExtension<PhysicsWorld>()) fn(*w);
-}
-
 // How far the frame's time has run past the last fixed step, as a fraction of a step.
 float InterpolationAlpha() {
     const TimeState& t = Time::State();

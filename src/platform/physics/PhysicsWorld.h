@@ -6,6 +6,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
@@ -216,5 +217,14 @@ private:
     std::vector<ContactPoint> view_;  // one side's contacts during a delivery
     bool delivering_ = false;
 };
+
+// The worlds that are stepped and queried: the active scene's, then the kept objects'.
+template <class Fn>
+void ForEachWorld(Fn fn) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    for (Scene* scene : {&rt->activeScene(), &rt->persistentScene()})
+        if (PhysicsWorld* w = scene->FindExtension<PhysicsWorld>()) fn(*w);
+}
 
 }  // namespace Engine
