@@ -4,6 +4,7 @@
 
 #include "app/ProcessRunner.h"
 #include "app/RaceReport.h"
+#include "platform/storage/Prefs.h"
 #include "platform/storage/StorageTestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -80,4 +81,46 @@ TEST(RaceReportBinary, TextReportIsATableOfSixCarsAndTheSeedRepeats) {
     EXPECT_EQ(rows, 6) << first.out;
     EXPECT_TRUE(player) << first.out;
     EXPECT_EQ(RunRace({"--seed", "3"}).out, first.out) << "the same seed plays the same race";
+}
+
+namespace {
+
+// A race cut short in process, its preferences kept in a file of its own.
+class RaceReportTimeOut : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Prefs::UseFile(folder.path() / "prefs.json"); }
+    void TearDown() override { Engine::Prefs::Reset(); }
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(RaceReportTimeOut, CarsStillRacingAtTheLimitAreReportedDidNotFinish) {
+    Voltrix::RaceReportOptions options;
+    options.seed = 3;
+    options.timeLimit = 4.0;  // nobody covers the lap in this
+    const Voltrix::RaceReport report = Voltrix::PlayAutopilotRace(options);
+    EXPECT_FALSE(report.finished());
+    ASSERT_EQ(report.cars.size(), 6u);
+    EXPECT_NEAR(report.raceTime, 4.0, 0.02);
+    std::vector<int> positions;
+    for (const Voltrix::RaceCarResult& car : report.cars) {
+        EXPECT_FALSE(car.finishTime.has_value());
+        positions.push_back(car.position);
+    }
+    // Unfinished cars are listed in the order the race had them when it stopped.
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ASSERT_NE(report.playerCar(), nullptr);
+
+    const std::string text = Voltrix::FormatStandings(report);
+    EXPECT_NE(text.find("stopped after 4 s"), std::string::npos) << text;
+    size_t dnf = 0;
+    for (size_t at = text.find("DNF"); at != std::string::npos; at = text.find("DNF", at + 1)) ++dnf;
+    EXPECT_EQ(dnf, 6u) << text;
+    const nlohmann::json json = nlohmann::json::parse(Voltrix::FormatStandingsJson(report));
+    EXPECT_FALSE(json.at("finished").get<bool>());
+    for (const nlohmann::json& car : json.at("cars")) {
+        EXPECT_FALSE(car.at("finished").get<bool>());
+        EXPECT_TRUE(car.at("finishTime").is_null());
+    }
 }
