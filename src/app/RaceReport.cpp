@@ -115,8 +115,9 @@ std::string TimeText(const RaceCarResult& car) {
 }  // namespace
 
 bool RaceReport::finished() const {
-    return cars.size() == kCarCount &&
-           std::all_of(cars.begin(), cars.end(), [](const RaceCarResult& c) { return c.finishTime.has_value(); });
+    return cars.size() == kCarCount && std::all_of(cars.begin(), cars.end(), [](const RaceCarResult& c) {
+               return c.finishTime.has_value();
+           });
 }
 
 const RaceCarResult* RaceReport::playerCar() const {
@@ -149,9 +150,9 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
 }
 
 std::string FormatStandings(const RaceReport& report) {
-    std::string out = fmt::format("Race on {} (seed {}): {}\n\n", report.track, report.seed,
-                                  report.finished() ? "finished"
-                                                    : fmt::format("stopped after {:.0f} s", report.timeLimit));
+    std::string out =
+        fmt::format("Race on {} (seed {}): {}\n\n", report.track, report.seed,
+                    report.finished() ? "finished" : fmt::format("stopped after {:.0f} s", report.timeLimit));
     out += fmt::format("{:<4} {:<4} {:<7} {:<14} {:>9} {:>7}\n", "Pos", "Slot", "Driver", "Car", "Time",
                        "Crashes");
     for (const RaceCarResult& car : report.cars)

@@ -15,9 +15,9 @@ namespace Voltrix {
 struct RaceCarResult {
     int slot = 0;  // start slot; the player starts on the last one
     bool player = false;
-    std::string body;                   // template path, e.g. "Bots/BotCar_4"
-    int position = -1;                  // 0 is the winner
-    std::optional<double> finishTime;   // seconds from the start signal; empty: did not finish
+    std::string body;                  // template path, e.g. "Bots/BotCar_4"
+    int position = -1;                 // 0 is the winner
+    std::optional<double> finishTime;  // seconds from the start signal; empty: did not finish
     int crashes = 0;
 };
 
@@ -25,7 +25,7 @@ struct RaceReport {
     std::string track;
     uint64_t seed = 0;
     double timeLimit = 0.0;
-    double raceTime = 0.0;  // seconds from the start signal to the end of the run
+    double raceTime = 0.0;            // seconds from the start signal to the end of the run
     std::vector<RaceCarResult> cars;  // in finishing order
 
     bool finished() const;  // six cars, every one over the line
