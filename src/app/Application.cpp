@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineHost.h"
+#include "app/RaceReport.h"
 #include "content/GameContent.h"
 #include "core/GameplayManager.h"
 #include "platform/device/Device.h"
@@ -118,10 +119,18 @@ int RunScreenshot(const LaunchOptions& o) {
     return 0;
 }
 
+// The autopilot's race, headless on the virtual clock, reported on stdout.
+int RunRace(const LaunchOptions& o) {
+    RaceReportOptions race;
+    if (o.seed) race.seed = *o.seed;
+    return RunRaceReport(race, o.json);
+}
+
 int Run(const LaunchOptions& o) {
     Engine::Paths::SetDataDirOverride(o.dataDir);
     StartLogFile();
     if (!o.screenshotFile.empty()) return RunScreenshot(o);
+    if (o.race) return RunRace(o);
     ApplyStartOrientation(o);
     std::unique_ptr<EngineHost> host;
     if (o.headless) {

@@ -141,7 +141,6 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
 }
 
 std::string UnavailableFeature(const LaunchOptions& o) {
-    if (o.race) return o.json ? "--race --json" : "--race";
     if (o.level) return "--level";
     return {};
 }

@@ -27,7 +27,7 @@ struct LaunchOptions {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> quitAfterSeconds;
-    // Parsed now, run by later work: a race with the autopilot, its report, a level, a screenshot.
+    // A race with the autopilot and its report; a level (parsed, run by later work); a screenshot.
     bool race = false;
     bool json = false;
     std::optional<int> level;

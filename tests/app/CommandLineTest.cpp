@@ -38,14 +38,14 @@ TEST(CommandLine, ValidFlagsReachTheOptions) {
     EXPECT_FALSE(o.vsync);
 }
 
-TEST(CommandLine, LaterFeaturesParseAndAreReportedUnavailable) {
+TEST(CommandLine, OnlyTheLevelIsReportedUnavailable) {
     struct Case {
         std::vector<std::string> args;
         std::string feature;
     };
     const Case cases[] = {
-        {{"--race"}, "--race"},
-        {{"--race", "--json"}, "--race --json"},
+        {{"--race"}, ""},
+        {{"--race", "--json"}, ""},
         {{"--level", "7"}, "--level"},
         {{"--screenshot", "a.png", "--at", "0"}, ""},
     };

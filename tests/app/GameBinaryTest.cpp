@@ -90,8 +90,7 @@ TEST(GameBinary, UsageErrorsAndUnfinishedFeaturesExitTwo) {
         {{"--size", "banana"}, "--size"},
         {{"--frames", "-3"}, "--frames"},
         {{"--no-such-flag"}, "no-such-flag"},
-        {{"--race"}, "--race is not available yet"},
-        {{"--race", "--json"}, "--race --json is not available yet"},
+        {{"--json"}, "--race"},
         {{"--level", "3"}, "--level is not available yet"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,193 @@
+#include "app/RaceReport.h"
+
+#include "app/RaceFinishLine.h"
+
+#include "content/rigs/TestRaceScene.h"
+#include "content/visuals/RaceCarBodies.h"
+#include "content/visuals/RaceRun.h"
+#include "core/GameplayManager.h"
+#include "gameplay/player/SphereController.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Runtime.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Voltrix {
+namespace {
+
+using TorvaneArcadeRacing::Gameplay::Player::SphereController;
+using TorvaneArcadeRacing::Singletons::GameplayManager;
+using TorvaneArcadeRacing::Singletons::RaceStatus;
+
+constexpr double kStartAt = 1.0;
+constexpr size_t kCarCount = 6;
+
+RaceStatus StatusOf(const SphereController& car) {
+    return car.IsPlayer() ? GameplayManager::raceStatus : car.botStatus;
+}
+
+std::vector<SphereController*> Cars() {
+    std::vector<SphereController*> cars;
+    if (GameplayManager* session = GameplayManager::Instance())
+        for (const auto& ref : session->playersSphereControllers)
+            if (SphereController* car = ref.Get()) cars.push_back(car);
+    return cars;
+}
+
+// What the run has seen of each car, by start slot.
+struct Watch {
+    std::vector<RaceCarResult> cars = std::vector<RaceCarResult>(kCarCount);
+    std::vector<RaceStatus> last = std::vector<RaceStatus>(kCarCount, RaceStatus::Idle);
+    std::vector<bool> seen = std::vector<bool>(kCarCount, false);
+    bool finishRuleAdded = false;
+};
+
+void Observe(Watch& watch, double raceTime) {
+    const std::vector<SphereController*> cars = Cars();
+    for (SphereController* car : cars) {
+        const auto slot = static_cast<size_t>(car->initialPosition);
+        if (slot >= kCarCount) continue;
+        RaceCarResult& result = watch.cars[slot];
+        const RaceStatus status = StatusOf(*car);
+        // A crash lasts a second at least, so looking once a frame misses none.
+        if (status == RaceStatus::Crashed && watch.last[slot] != RaceStatus::Crashed) ++result.crashes;
+        if (status == RaceStatus::FinishLine && !result.finishTime) result.finishTime = raceTime;
+        watch.last[slot] = status;
+        watch.seen[slot] = true;
+        result.slot = int(slot);
+        result.player = car->IsPlayer();
+        result.position = car->currentPosition;
+    }
+}
+
+// Once the grid has spawned: every car carries the finish-line rule.
+void WatchFinishLine(Watch& watch) {
+    if (watch.finishRuleAdded) return;
+    const std::vector<SphereController*> cars = Cars();
+    if (cars.size() != kCarCount) return;
+    for (SphereController* car : cars)
+        if (!car->GetComponent<RaceFinishLine>()) car->gameObject().AddComponent<RaceFinishLine>();
+    watch.finishRuleAdded = true;
+}
+
+bool AllFinished(const Watch& watch) {
+    for (size_t slot = 0; slot < kCarCount; ++slot)
+        if (!watch.seen[slot] || !watch.cars[slot].finishTime) return false;
+    return true;
+}
+
+std::vector<RaceCarResult> SeenCars(const Watch& watch) {
+    std::vector<RaceCarResult> cars;
+    for (size_t slot = 0; slot < kCarCount; ++slot)
+        if (watch.seen[slot]) cars.push_back(watch.cars[slot]);
+    return cars;
+}
+
+// The bots' bodies are listed in slot order, the player's being the one it chose.
+void NameBodies(std::vector<RaceCarResult>& cars, Engine::Runtime& runtime, int playerCarNumber) {
+    const auto* bodies = runtime.FindObjectOfType<Content::Visuals::RaceCarBodies>();
+    size_t bot = 0;
+    for (RaceCarResult& car : cars) {
+        if (car.player)
+            car.body = fmt::format("Cars/Car_{}", playerCarNumber);
+        else if (bodies && bot < bodies->botCarNumbers.size())
+            car.body = fmt::format("Bots/BotCar_{}", bodies->botCarNumbers[bot++]);
+    }
+}
+
+// Finishers by time, the rest behind them in the order the race last had them.
+void SortByFinish(std::vector<RaceCarResult>& cars) {
+    std::stable_sort(cars.begin(), cars.end(), [](const RaceCarResult& a, const RaceCarResult& b) {
+        if (a.finishTime.has_value() != b.finishTime.has_value()) return a.finishTime.has_value();
+        if (a.finishTime && *a.finishTime != *b.finishTime) return *a.finishTime < *b.finishTime;
+        return a.position < b.position;
+    });
+}
+
+std::string TimeText(const RaceCarResult& car) {
+    return car.finishTime ? fmt::format("{:.2f} s", *car.finishTime) : std::string("DNF");
+}
+
+}  // namespace
+
+bool RaceReport::finished() const {
+    return cars.size() == kCarCount && std::all_of(cars.begin(), cars.end(), [](const RaceCarResult& c) {
+               return c.finishTime.has_value();
+           });
+}
+
+const RaceCarResult* RaceReport::playerCar() const {
+    for (const RaceCarResult& car : cars)
+        if (car.player) return &car;
+    return nullptr;
+}
+
+RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
+    Content::Visuals::RaceRunOptions runOptions;
+    runOptions.botSeed = static_cast<unsigned>(options.seed);
+    runOptions.startAt = kStartAt;
+    Content::Visuals::RaceRun run(runOptions, nullptr);
+    Watch watch;
+    const double end = kStartAt + options.timeLimit;
+    while (!AllFinished(watch) && run.time() < end) {
+        run.StepFrame();
+        WatchFinishLine(watch);
+        if (run.time() > kStartAt) Observe(watch, run.time() - kStartAt);
+    }
+    RaceReport report;
+    report.track = fmt::format("{}/Track_{}", Content::kTestSceneName, Content::kTestTrackLevel);
+    report.seed = options.seed;
+    report.timeLimit = options.timeLimit;
+    report.raceTime = std::max(0.0, run.time() - kStartAt);
+    report.cars = SeenCars(watch);
+    NameBodies(report.cars, run.runtime(), runOptions.playerCarNumber);
+    SortByFinish(report.cars);
+    return report;
+}
+
+std::string FormatStandings(const RaceReport& report) {
+    std::string out =
+        fmt::format("Race on {} (seed {}): {}\n\n", report.track, report.seed,
+                    report.finished() ? "finished" : fmt::format("stopped after {:.0f} s", report.timeLimit));
+    out += fmt::format("{:<4} {:<4} {:<7} {:<14} {:>9} {:>7}\n", "Pos", "Slot", "Driver", "Car", "Time",
+                       "Crashes");
+    for (const RaceCarResult& car : report.cars)
+        out += fmt::format("{:<4} {:<4} {:<7} {:<14} {:>9} {:>7}\n", car.position + 1, car.slot,
+                           car.player ? "player" : "bot", car.body, TimeText(car), car.crashes);
+    return out;
+}
+
+std::string FormatStandingsJson(const RaceReport& report) {
+    nlohmann::json cars = nlohmann::json::array();
+    for (const RaceCarResult& car : report.cars)
+        cars.push_back({{"slot", car.slot},
+                        {"type", car.player ? "player" : "bot"},
+                        {"body", car.body},
+                        {"position", car.position},
+                        {"finished", car.finishTime.has_value()},
+                        {"finishTime", car.finishTime ? nlohmann::json(*car.finishTime) : nlohmann::json()},
+                        {"crashes", car.crashes}});
+    const RaceCarResult* player = report.playerCar();
+    nlohmann::json out = {{"track", report.track},
+                          {"seed", report.seed},
+                          {"finished", report.finished()},
+                          {"raceTime", report.raceTime},
+                          {"playerPosition", player ? nlohmann::json(player->position) : nlohmann::json()},
+                          {"cars", cars}};
+    return out.dump(2) + "\n";
+}
+
+int RunRaceReport(const RaceReportOptions& options, bool json) {
+    const RaceReport report = PlayAutopilotRace(options);
+    const std::string text = json ? FormatStandingsJson(report) : FormatStandings(report);
+    std::fputs(text.c_str(), stdout);
+    if (report.finished()) return kRaceFinishedExitCode;
+    Engine::Log::Warning(fmt::format("The race was not over after {} s of game time", options.timeLimit));
+    return kRaceTimedOutExitCode;
+}
+
+}  // namespace Voltrix

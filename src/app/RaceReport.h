@@ -1,0 +1,52 @@
+#pragma once
+// `--race`: one race on the proving ground, played headless on the virtual clock with the
+// autopilot at the player's wheel, then the standings as a table or as JSON.
+//
+// The autopilot is the held finger: full throttle from the start signal, the finger resting on
+// the centre of the screen, so the car keeps to the middle lane and never steers around anything.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Voltrix {
+
+struct RaceCarResult {
+    int slot = 0;  // start slot; the player starts on the last one
+    bool player = false;
+    std::string body;                  // template path, e.g. "Bots/BotCar_4"
+    int position = -1;                 // 0 is the winner
+    std::optional<double> finishTime;  // seconds from the start signal; empty: did not finish
+    int crashes = 0;
+};
+
+struct RaceReport {
+    std::string track;
+    uint64_t seed = 0;
+    double timeLimit = 0.0;
+    double raceTime = 0.0;            // seconds from the start signal to the end of the run
+    std::vector<RaceCarResult> cars;  // in finishing order
+
+    bool finished() const;  // six cars, every one over the line
+    const RaceCarResult* playerCar() const;
+};
+
+struct RaceReportOptions {
+    uint64_t seed = 7;
+    double timeLimit = 300.0;  // game seconds from the start signal before the run gives up
+};
+
+// Exit codes of `--race`: the race ran to the end, or the limit cut it short.
+inline constexpr int kRaceFinishedExitCode = 0;
+inline constexpr int kRaceTimedOutExitCode = 3;
+
+RaceReport PlayAutopilotRace(const RaceReportOptions& options);
+
+std::string FormatStandings(const RaceReport& report);
+std::string FormatStandingsJson(const RaceReport& report);
+
+// Plays the race, prints the report to stdout and returns the exit code.
+int RunRaceReport(const RaceReportOptions& options, bool json);
+
+}  // namespace Voltrix
