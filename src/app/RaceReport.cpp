@@ -1,6 +1,5 @@
 #include "app/RaceReport.h"
 
-#include "app/RaceFinishLine.h"
 
 #include "content/rigs/TestRaceScene.h"
 #include "content/visuals/RaceCarBodies.h"
@@ -43,7 +42,6 @@ struct Watch {
     std::vector<RaceCarResult> cars = std::vector<RaceCarResult>(kCarCount);
     std::vector<RaceStatus> last = std::vector<RaceStatus>(kCarCount, RaceStatus::Idle);
     std::vector<bool> seen = std::vector<bool>(kCarCount, false);
-    bool finishRuleAdded = false;
 };
 
 void Observe(Watch& watch, double raceTime) {
@@ -62,16 +60,6 @@ void Observe(Watch& watch, double raceTime) {
         result.player = car->IsPlayer();
         result.position = car->currentPosition;
     }
-}
-
-// Once the grid has spawned: every car carries the finish-line rule.
-void WatchFinishLine(Watch& watch) {
-    if (watch.finishRuleAdded) return;
-    const std::vector<SphereController*> cars = Cars();
-    if (cars.size() != kCarCount) return;
-    for (SphereController* car : cars)
-        if (!car->GetComponent<RaceFinishLine>()) car->gameObject().AddComponent<RaceFinishLine>();
-    watch.finishRuleAdded = true;
 }
 
 bool AllFinished(const Watch& watch) {
@@ -135,7 +123,6 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     const double end = kStartAt + options.timeLimit;
     while (!AllFinished(watch) && run.time() < end) {
         run.StepFrame();
-        WatchFinishLine(watch);
         if (run.time() > kStartAt) Observe(watch, run.time() - kStartAt);
     }
     RaceReport report;

@@ -1,4 +1,5 @@
 #include "content/rigs/CarRigs.h"
+#include "gameplay/player/PlayerCollisionHandler.h"
 
 #include "content/rigs/GameLayers.h"
 #include "gameplay/inputs/PlayerInputHandler.h"
@@ -55,6 +56,7 @@ SphereController& AddController(Engine::GameObject& sphere, PlayerType type) {
     controller->groundLayer = GameLayers::GroundMask;
     controller->botIgnoreLayer = GameLayers::BotIgnoreMask;
     controller->botCompleteIgnoreLayer = GameLayers::BotCompleteIgnoreMask;
+    sphere.AddComponent<TorvaneArcadeRacing::Gameplay::Player::PlayerCollisionHandler>();
     return *controller;
 }
 

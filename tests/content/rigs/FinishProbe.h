@@ -1,7 +1,5 @@
 #pragma once
-// Stands in for the car's contact handler in race tests: it applies the finish-line rule when
-// the car's sphere enters the trigger tagged "FinishLine" (a bot outside its crash finishes;
-// the player finishes only while racing and raises playerJustFinished), and records the time.
+// Records when and in which position a car crossed the finish line in race tests.
 
 #include "core/GameplayManager.h"
 #include "gameplay/player/SphereController.h"
@@ -17,22 +15,15 @@ public:
     double finishTime = -1.0;
     int finishPosition = -1;
 
+    // Runs after the rig's own contact handler on the same object, which finishes the car.
     void OnTriggerEnter(Engine::Collider& other) override {
         using TorvaneArcadeRacing::Singletons::GameplayManager;
         using TorvaneArcadeRacing::Singletons::RaceStatus;
-        if (!other.CompareTag("FinishLine")) return;
+        if (!other.CompareTag("FinishLine") || finishTime >= 0.0) return;
         auto* car = GetComponent<TorvaneArcadeRacing::Gameplay::Player::SphereController>();
         if (!car) return;
-        if (car->IsPlayer()) {
-            if (GameplayManager::raceStatus != RaceStatus::Race) return;
-            GameplayManager::raceStatus = RaceStatus::FinishLine;
-            if (auto* session = GameplayManager::Instance()) session->playerJustFinished.Raise();
-            car->StopNitro();
-        } else {
-            if (car->botStatus == RaceStatus::Crashed || car->botStatus == RaceStatus::Recover) return;
-            car->botStatus = RaceStatus::FinishLine;
-        }
-        if (auto* hull = car->boxCollider.Get()) hull->SetIsTrigger(true);
+        const RaceStatus status = car->IsPlayer() ? GameplayManager::raceStatus : car->botStatus;
+        if (status != RaceStatus::FinishLine) return;
         finishTime = Engine::Time::timeAsDouble();
         finishPosition = car->currentPosition;
     }
