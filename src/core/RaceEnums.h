@@ -5,7 +5,14 @@
 
 namespace TorvaneArcadeRacing::Singletons {
 
-enum class RaceStatus : int32_t { Idle = 0, StartLine = 1, Race = 2, Crashed = 3, Recover = 4, FinishLine = 5 };
+enum class RaceStatus : int32_t {
+    Idle = 0,
+    StartLine = 1,
+    Race = 2,
+    Crashed = 3,
+    Recover = 4,
+    FinishLine = 5
+};
 enum class GameStatus : int32_t { Ingame = 0, GamePause = 1 };
 enum class OrientationType : int32_t { Portrait = 0, Landscape = 1 };
 enum class PlayerType : int32_t { Player = 0, Bot = 1 };

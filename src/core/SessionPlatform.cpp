@@ -6,7 +6,9 @@
 
 namespace TorvaneArcadeRacing::Singletons::SessionPlatform {
 
-void KillAllTweens() { Engine::Tweens::KillAll(); }
+void KillAllTweens() {
+    Engine::Tweens::KillAll();
+}
 
 Engine::Ref<Engine::Camera> FindCamera(Engine::GameObject& cameraObject) {
     return Engine::Ref<Engine::Camera>(cameraObject.GetComponent<Engine::Camera>());

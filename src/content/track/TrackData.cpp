@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,11 @@ constexpr int kFormatVersion = 1;
 // would stall the samplers.
 constexpr float kCoordinateLimit = 100000.0f;
 constexpr float kMinAnchorSpacing = 0.5f;
+// The samplers build a point about every metre of curve, so the curve's length bounds their
+// memory and time; a real track is a few kilometres long.
+constexpr double kMaxTrackLength = 100000.0;
+// Spacing of the probes that look for a gap under a ramp.
+constexpr float kGapProbeSpacing = 0.5f;
 constexpr float kDefaultHalfWidth = 8.0f;
 
 struct RawAnchor {
@@ -46,7 +52,7 @@ public:
         CheckFormat(root);
         TrackData track;
         track.name = root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : "";
-        if (!ReadAnchors(root, track)) return std::nullopt;
+        if (!ReadAnchors(root, track) || !CheckLength(track)) return std::nullopt;
 
         const TrackCenterLine line(track.SplinePointDatas(), 1.0f);
         line_ = &line;
@@ -148,6 +154,24 @@ private:
         if (!ok) return false;
         ResolveHandles(raw, track.anchors);
         return true;
+    }
+
+    // The control polygon is never shorter than the curve it shapes.
+    bool CheckLength(const TrackData& track) {
+        double polygon = 0.0;
+        for (size_t i = 0; i + 1 < track.anchors.size(); ++i) {
+            const SplinePointData& from = track.anchors[i].spline;
+            const SplinePointData& to = track.anchors[i + 1].spline;
+            polygon += Math::Distance(from.point.position, from.forwardPoint.position) +
+                       Math::Distance(from.forwardPoint.position, to.backwardPoint.position) +
+                       Math::Distance(to.backwardPoint.position, to.point.position);
+        }
+        if (polygon <= kMaxTrackLength) return true;
+        std::ostringstream s;
+        s << "the track is too long: its anchors and handles span " << std::lround(polygon / 1000.0)
+          << " km of curve, at most " << kMaxTrackLength / 1000.0 << " km are allowed";
+        Error("anchors", s.str());
+        return false;
     }
 
     static std::string AnchorPath(size_t i) { return "anchors[" + std::to_string(i) + "]"; }
@@ -353,8 +377,13 @@ private:
     }
 
     bool OverGap(const TrackData& track, const TrackRampData& ramp) const {
-        for (float d = ramp.along; d <= ramp.along + ramp.length; d += 0.5f)
+        // Counted probes: far along a long line, adding half a metre to a float stops advancing.
+        const int probes = static_cast<int>(std::ceil(ramp.length / kGapProbeSpacing));
+        const float end = ramp.along + ramp.length;
+        for (int k = 0; k <= probes; ++k) {
+            const float d = std::min(ramp.along + static_cast<float>(k) * kGapProbeSpacing, end);
             if (track.anchors[static_cast<size_t>(line_->At(d).segment) + 1].gap) return true;
+        }
         return false;
     }
 
@@ -386,11 +415,19 @@ std::filesystem::path TrackData::PathFor(const std::filesystem::path& assetsRoot
 
 TrackLoadResult ParseTrackData(std::string_view jsonText, std::string_view sourceName) {
     TrackLoadResult result;
+    json root;
+    bool parsed = false;
     try {
-        const json root = json::parse(jsonText.begin(), jsonText.end());
-        result.track = TrackParser(sourceName, result.errors).Parse(root);
-    } catch (const json::parse_error& e) {
+        root = json::parse(jsonText.begin(), jsonText.end());
+        parsed = true;
+    } catch (const json::exception& e) {
+        // Bad syntax, and numbers beyond double range (1e400), which come as out_of_range.
         result.errors.push_back(std::string(sourceName) + ": not valid JSON (" + e.what() + ")");
+    } catch (const std::exception& e) {
+        result.errors.push_back(std::string(sourceName) + ": " + e.what());
+    }
+    try {
+        if (parsed) result.track = TrackParser(sourceName, result.errors).Parse(root);
     } catch (const std::exception& e) {
         // The parser checks every type before reading it; this only guards against a slip.
         result.track.reset();

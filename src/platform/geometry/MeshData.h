@@ -13,9 +13,9 @@ namespace Engine {
 struct MeshData {
     std::string name;
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals;   // empty: computed flat by RecalculateNormals
-    std::vector<Vector2> uvs;       // optional
-    std::vector<Color> colors;      // optional per-vertex tint
+    std::vector<Vector3> normals;  // empty: computed flat by RecalculateNormals
+    std::vector<Vector2> uvs;      // optional
+    std::vector<Color> colors;     // optional per-vertex tint
     // One index list per material slot. Triangles wind clockwise as seen from their front
     // (left-handed frame), so Cross(b - a, c - a) points out of the front face.
     std::vector<std::vector<uint32_t>> submeshes;

@@ -10,9 +10,13 @@ InputState& Input::State() {
     return state;
 }
 
-static bool ValidKey(Key key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < KeyCount; }
+static bool ValidKey(Key key) {
+    return static_cast<int>(key) >= 0 && static_cast<int>(key) < KeyCount;
+}
 
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches;
@@ -20,16 +24,24 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<size_t>(index)];
 }
 
-bool Input::GetKey(Key key) { return ValidKey(key) && State().keys[static_cast<int>(key)]; }
+bool Input::GetKey(Key key) {
+    return ValidKey(key) && State().keys[static_cast<int>(key)];
+}
 bool Input::GetKeyDown(Key key) {
-    return ValidKey(key) && State().keys[static_cast<int>(key)] && !State().previousKeys[static_cast<int>(key)];
+    return ValidKey(key) && State().keys[static_cast<int>(key)] &&
+           !State().previousKeys[static_cast<int>(key)];
 }
 bool Input::GetKeyUp(Key key) {
-    return ValidKey(key) && !State().keys[static_cast<int>(key)] && State().previousKeys[static_cast<int>(key)];
+    return ValidKey(key) && !State().keys[static_cast<int>(key)] &&
+           State().previousKeys[static_cast<int>(key)];
 }
-bool Input::BackKeyDown() { return GetKeyDown(Key::Escape); }
+bool Input::BackKeyDown() {
+    return GetKeyDown(Key::Escape);
+}
 
-int Input::gamepadCount() { return static_cast<int>(State().gamepads.size()); }
+int Input::gamepadCount() {
+    return static_cast<int>(State().gamepads.size());
+}
 const GamepadState* Input::GetGamepad(int index) {
     auto& g = State().gamepads;
     return index >= 0 && index < static_cast<int>(g.size()) ? &g[static_cast<size_t>(index)] : nullptr;
@@ -52,13 +64,17 @@ float Input::GetGamepadAxis(GamepadAxis a) {
     return g.empty() ? 0.0f : g.front().axes[static_cast<int>(a)];
 }
 
-Vector2 Input::screenSize() { return State().screenSize; }
+Vector2 Input::screenSize() {
+    return State().screenSize;
+}
 
 void InputFeed::BeginFrame() {
     InputState& s = Input::State();
     std::memcpy(s.previousKeys, s.keys, sizeof(s.keys));
     for (auto& g : s.gamepads) std::memcpy(g.previousButtons, g.buttons, sizeof(g.buttons));
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2(0.0f);
@@ -101,7 +117,9 @@ void InputFeed::TouchUp(int fingerId, Vector2 position, bool canceled) {
     t->phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
-void InputFeed::SetScreenSize(Vector2 size) { Input::State().screenSize = size; }
+void InputFeed::SetScreenSize(Vector2 size) {
+    Input::State().screenSize = size;
+}
 
 GamepadState& InputFeed::AddGamepad(int id, std::string name) {
     if (GamepadState* g = FindGamepad(id)) return *g;
@@ -122,6 +140,8 @@ GamepadState* InputFeed::FindGamepad(int id) {
     return nullptr;
 }
 
-void InputFeed::Reset() { Input::State() = InputState{}; }
+void InputFeed::Reset() {
+    Input::State() = InputState{};
+}
 
 }  // namespace Engine

@@ -11,7 +11,8 @@ std::string* gCapture = nullptr;
 
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = std::make_shared<spdlog::logger>("voltrix", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        auto l = std::make_shared<spdlog::logger>("voltrix",
+                                                  std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         l->set_level(spdlog::level::info);
         return l;
@@ -21,10 +22,14 @@ spdlog::logger& Logger() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warning: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warning:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -39,10 +44,18 @@ void Write(Level level, std::string_view message) {
     Logger().log(ToSpd(level), "{}", message);
 }
 
-void Debug(std::string_view m) { Write(Level::Debug, m); }
-void Info(std::string_view m) { Write(Level::Info, m); }
-void Warning(std::string_view m) { Write(Level::Warning, m); }
-void Error(std::string_view m) { Write(Level::Error, m); }
+void Debug(std::string_view m) {
+    Write(Level::Debug, m);
+}
+void Info(std::string_view m) {
+    Write(Level::Info, m);
+}
+void Warning(std::string_view m) {
+    Write(Level::Warning, m);
+}
+void Error(std::string_view m) {
+    Write(Level::Error, m);
+}
 
 bool OpenFile(const std::string& path) {
     try {
@@ -55,7 +68,11 @@ bool OpenFile(const std::string& path) {
     }
 }
 
-void SetMinimumLevel(Level level) { Logger().set_level(ToSpd(level)); }
-void SetCapture(std::string* sink) { gCapture = sink; }
+void SetMinimumLevel(Level level) {
+    Logger().set_level(ToSpd(level));
+}
+void SetCapture(std::string* sink) {
+    gCapture = sink;
+}
 
 }  // namespace Engine::Log

@@ -125,6 +125,10 @@ bool KeyValueStore::Parse(const std::string& text, int& skipped, std::string& pr
     } catch (const nlohmann::json::parse_error& error) {
         problem = fmt::format("not valid JSON (at byte {})", error.byte);
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond double range (1e400) is reported as out_of_range, not as a parse error.
+        problem = "not valid JSON (a number is out of range)";
+        return false;
     }
     if (!document.is_object()) {
         problem = "the top level is not a JSON object";

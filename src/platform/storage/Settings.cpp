@@ -59,6 +59,10 @@ void ReadFileValues(const std::filesystem::path& file,
         Log::Warning(
             fmt::format("{} is not valid JSON (at byte {}); using defaults", file.string(), error.byte));
         return;
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond double range (1e400) is reported as out_of_range, not as a parse error.
+        Log::Warning(fmt::format("{} holds a number out of range; using defaults", file.string()));
+        return;
     }
     if (!document.is_object()) {
         Log::Warning(fmt::format("{} is not a JSON object; using defaults", file.string()));

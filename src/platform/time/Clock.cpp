@@ -11,6 +11,8 @@ static double SteadySeconds() {
 
 RealClock::RealClock() : origin_(SteadySeconds()) {}
 
-double RealClock::Now() const { return SteadySeconds() - origin_; }
+double RealClock::Now() const {
+    return SteadySeconds() - origin_;
+}
 
 }  // namespace Engine

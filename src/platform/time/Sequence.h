@@ -9,6 +9,13 @@
 //   StartSequence(CrashRoutine());   // from a component; stops when it is disabled or destroyed
 //
 // A sequence runs synchronously up to its first wait when started.
+//
+// With GCC 12, never build a wait from a capturing lambda inside the co_await expression itself:
+//   co_await Engine::WaitUntil([request] { return request->isDone(); });   // wrong
+// that compiler destroys the temporaries there twice, so a captured shared_ptr is released twice
+// and freed while still in use (AddressSanitizer reports a heap-use-after-free). Name the wait:
+//   auto loaded = Engine::WaitUntil([request] { return request->isDone(); });
+//   co_await loaded;
 
 #include <coroutine>
 #include <cstdint>

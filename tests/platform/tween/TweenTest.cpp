@@ -394,9 +394,9 @@ TEST(TweenLoops, ATinyEndlessLoopOverALongFrameStaysBounded) {
     rt.AddSystem(&tweens);
     int steps = 0;
     float v = 0;
-    Tween t = Tweens::FromTo(0.0f, 1.0f, 1e-5f, [&](float f) { v = f; })
-                  .SetLoops(-1)
-                  .OnStepComplete([&] { ++steps; });
+    Tween t = Tweens::FromTo(0.0f, 1.0f, 1e-5f, [&](float f) { v = f; }).SetLoops(-1).OnStepComplete([&] {
+        ++steps;
+    });
     rt.StepFrame(0.3);  // ~30,000 loops in one frame
     EXPECT_TRUE(t.IsActive());
     EXPECT_GT(steps, 0);
