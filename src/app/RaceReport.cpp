@@ -1,6 +1,5 @@
 #include "app/RaceReport.h"
 
-
 #include "content/rigs/TestRaceScene.h"
 #include "content/visuals/RaceCarBodies.h"
 #include "content/visuals/RaceRun.h"
