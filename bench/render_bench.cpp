@@ -38,7 +38,8 @@ MeshData BenchCar(const Color& paint) {
     car.submeshes.resize(2);
     car.Append(Primitives::Box({1.9f, 0.6f, 4.2f}, paint), glm::translate(Matrix4(1), {0, 0.6f, 0}), 0);
     car.Append(Primitives::Sphere(1.0f, 40, 30, paint),
-               glm::translate(Matrix4(1), {0, 1.05f, -0.3f}) * glm::scale(Matrix4(1), {0.8f, 0.45f, 1.1f}), 0);
+               glm::translate(Matrix4(1), {0, 1.05f, -0.3f}) * glm::scale(Matrix4(1), {0.8f, 0.45f, 1.1f}),
+               0);
     for (float x : {-0.95f, 0.95f})
         for (float z : {-1.35f, 1.35f})
             car.Append(Primitives::Cylinder(0.42f, 0.35f, 32, Color(0.1f, 0.1f, 0.1f)),
@@ -65,7 +66,8 @@ MeshData BenchRoad() {
     }
     for (int i = 0; i < along; ++i)
         for (int k = 0; k + 1 < across; ++k) {
-            uint32_t a = uint32_t(i * across + k), b = a + 1, c = a + uint32_t(across) + 1, d = a + uint32_t(across);
+            uint32_t a = uint32_t(i * across + k), b = a + 1, c = a + uint32_t(across) + 1,
+                     d = a + uint32_t(across);
             road.submeshes[0].insert(road.submeshes[0].end(), {a, d, c, a, c, b});
         }
     road.RecalculateNormals();
@@ -93,14 +95,15 @@ BenchScene BuildBenchScene(Runtime& rt) {
     };
     auto plain = Material::Create();
     // Flat ground only receives shadows: casting them would fill the whole shadow map for nothing.
-    for (GameObject* flat : {add("Ground", Mesh::Create(Primitives::Plane(3000, 3000, 1, Color(0.5f, 0.75f, 0.3f))),
-                                 {plain}, {0, -0.01f, 1000}),
-                             add("Road", Mesh::Create(BenchRoad()), {plain}, {0, 0, 0})})
+    for (GameObject* flat :
+         {add("Ground", Mesh::Create(Primitives::Plane(3000, 3000, 1, Color(0.5f, 0.75f, 0.3f))), {plain},
+              {0, -0.01f, 1000}),
+          add("Road", Mesh::Create(BenchRoad()), {plain}, {0, 0, 0})})
         flat->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::Off;
     auto tyres = Material::Create();
     tyres->SetFloat("_Smoothness", 0.2f);
     const Color paints[] = {Color(0.9f, 0.2f, 0.2f), Color(0.2f, 0.5f, 0.95f), Color(1.0f, 0.8f, 0.1f),
-                            Color(0.3f, 0.8f, 0.4f), Color(0.9f, 0.4f, 0.9f), Color(0.95f, 0.95f, 0.95f)};
+                            Color(0.3f, 0.8f, 0.4f), Color(0.9f, 0.4f, 0.9f),  Color(0.95f, 0.95f, 0.95f)};
     for (int i = 0; i < 6; ++i) {
         auto paint = Material::Create();
         paint->SetFloat("_Metallic", 0.8f);
@@ -115,7 +118,8 @@ BenchScene BuildBenchScene(Runtime& rt) {
         smoke->emission.rateOverTime = 30.0f;
         s.cars.push_back(car);
     }
-    auto* volume = GameObject::Create("PostProcessing")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+    auto* volume =
+        GameObject::Create("PostProcessing")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
     volume->profile->Add<MotionBlur>().intensity = 0.4f;
     volume->profile->Add<Vignette>();
     GameObject* cam = GameObject::Create("MainCamera");
@@ -160,8 +164,8 @@ void BM_RenderFrameGL(benchmark::State& state) {
         }
         state.counters["triangles"] = renderer.stats().triangles;
         state.counters["draws"] = renderer.stats().drawCalls;
-        Screenshot::SavePNG("/tmp/render_bench_q" + std::to_string(quality) + "_" + std::to_string(width) + "x" +
-                            std::to_string(height) + ".png");
+        Screenshot::SavePNG("/tmp/render_bench_q" + std::to_string(quality) + "_" + std::to_string(width) +
+                            "x" + std::to_string(height) + ".png");
     }
     QualitySettings::SetQualityLevel(1);
 }

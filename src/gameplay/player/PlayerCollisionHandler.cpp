@@ -15,7 +15,9 @@ using Singletons::RaceStatus;
 
 namespace {
 
-bool IsRecovering(RaceStatus s) { return s == RaceStatus::Crashed || s == RaceStatus::Recover; }
+bool IsRecovering(RaceStatus s) {
+    return s == RaceStatus::Crashed || s == RaceStatus::Recover;
+}
 
 void MakeHullATrigger(SphereController& car) {
     if (Engine::BoxCollider* hull = car.boxCollider.Get()) hull->SetIsTrigger(true);
@@ -23,7 +25,9 @@ void MakeHullATrigger(SphereController& car) {
 
 }  // namespace
 
-void PlayerCollisionHandler::Start() { FindReferences(); }
+void PlayerCollisionHandler::Start() {
+    FindReferences();
+}
 
 void PlayerCollisionHandler::FindReferences() {
     sphereController = GetComponent<SphereController>();
@@ -63,7 +67,8 @@ void PlayerCollisionHandler::OnFinishLine(SphereController& car) {
 }
 
 void PlayerCollisionHandler::OnObstacleHit(SphereController& car, const Engine::Collision& collision) {
-    if (car.IsPlayer() ? GameplayManager::raceStatus != RaceStatus::Race : IsRecovering(car.botStatus)) return;
+    if (car.IsPlayer() ? GameplayManager::raceStatus != RaceStatus::Race : IsRecovering(car.botStatus))
+        return;
     if (CarSoundsHandler* sounds = car.carSoundsHandler.Get()) sounds->PlayCrashSound();
     car.PlayerCrashed();
     if (car.IsPlayer()) PlaySpark(collision);
@@ -71,14 +76,16 @@ void PlayerCollisionHandler::OnObstacleHit(SphereController& car, const Engine::
 
 void PlayerCollisionHandler::OnCarContact(SphereController& car, const Engine::Collision& collision) {
     const RaceStatus status = GameplayManager::raceStatus;
-    if (status == RaceStatus::Idle || status == RaceStatus::StartLine || status == RaceStatus::FinishLine) return;
+    if (status == RaceStatus::Idle || status == RaceStatus::StartLine || status == RaceStatus::FinishLine)
+        return;
     PlaySpark(collision);
     if (collision.transform) car.PlayersCollisionImpact(*collision.transform);
 }
 
 void PlayerCollisionHandler::PlaySpark(const Engine::Collision& collision) {
     SphereFollower* follower = sphereFollower.Get();
-    if (follower && collision.contactCount() > 0) follower->PlaySparkParticle(collision.GetContact(0).point, false);
+    if (follower && collision.contactCount() > 0)
+        follower->PlaySparkParticle(collision.GetContact(0).point, false);
 }
 
 }  // namespace TorvaneArcadeRacing::Gameplay::Player

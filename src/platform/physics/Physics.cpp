@@ -26,7 +26,6 @@ Settings& State() {
     return settings;
 }
 
-
 PhysicsWorld::QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld::QueryFilter f;
     f.layerMask = layerMask;

@@ -34,6 +34,8 @@ void Camera::OnEnable() {
     hasPreviousViewProjection = false;
     RenderRegistry::Get().cameras.Add(this);
 }
-void Camera::OnDisable() { RenderRegistry::Get().cameras.Remove(this); }
+void Camera::OnDisable() {
+    RenderRegistry::Get().cameras.Remove(this);
+}
 
 }  // namespace Engine

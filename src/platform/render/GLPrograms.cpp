@@ -322,7 +322,8 @@ uint32_t Compile(GLenum type, const std::string& source, const char* label) {
     return s;
 }
 
-uint32_t Link(const std::string& vs, const std::string& fs, const char* label, const std::string& defines = "") {
+uint32_t Link(const std::string& vs, const std::string& fs, const char* label,
+              const std::string& defines = "") {
     const std::string prefix = ShaderPrefix() + defines;
     GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, label);
     GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, label);
@@ -349,7 +350,9 @@ uint32_t Link(const std::string& vs, const std::string& fs, const char* label, c
     return p;
 }
 
-int Loc(uint32_t program, const char* name) { return glGetUniformLocation(program, name); }
+int Loc(uint32_t program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 }  // namespace
 
@@ -428,7 +431,8 @@ const PostProgram& GLPrograms::Post(bool motionBlur, bool fxaa, bool vignette) {
     PostProgram& post = post_[index];
     if (!postTried_[index]) {
         postTried_[index] = true;
-        const std::string defines = Defines({{motionBlur, "MOTION_BLUR"}, {fxaa, "FXAA"}, {vignette, "VIGNETTE"}});
+        const std::string defines =
+            Defines({{motionBlur, "MOTION_BLUR"}, {fxaa, "FXAA"}, {vignette, "VIGNETTE"}});
         post.program = Link(kFullscreenVertex, kPostFragment, "PostProcess", defines);
         if (post.program) LocatePost(post);
     }

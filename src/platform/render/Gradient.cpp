@@ -5,7 +5,8 @@
 namespace Engine {
 
 Gradient::Gradient(std::vector<GradientKey> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
 Color Gradient::Evaluate(float t) const {

@@ -1,14 +1,14 @@
 #pragma once
 // What the GL renderer learnt about the graphics device (it also reports memory and shader
-// level to Device, where the quality choice reads them). Shader level follows GL feature tiers: 35 for GL 3.3 / GLES 3.0, 40 for GL 4.0-4.2,
-// 45 for GL 4.3-4.4 / GLES 3.1, 50 for GL 4.5+ / GLES 3.2.
+// level to Device, where the quality choice reads them). Shader level follows GL feature tiers: 35 for GL 3.3
+// / GLES 3.0, 40 for GL 4.0-4.2, 45 for GL 4.3-4.4 / GLES 3.1, 50 for GL 4.5+ / GLES 3.2.
 
 #include <string>
 
 namespace Engine {
 
 struct GraphicsDeviceInfo {
-    int memoryMB = 0;        // from GL_NVX_gpu_memory_info / GL_ATI_meminfo, else an estimate
+    int memoryMB = 0;  // from GL_NVX_gpu_memory_info / GL_ATI_meminfo, else an estimate
     bool memoryEstimated = true;
     int shaderLevel = 0;
     std::string deviceName;  // GL_RENDERER

@@ -19,8 +19,7 @@
 
 namespace Engine::ImageFile {
 
-bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-          std::string& error) {
+bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
     int channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!data) {

@@ -9,8 +9,7 @@
 namespace Engine::ImageFile {
 
 // RGBA8, top row first. False (with `error` set) on a missing or undecodable file.
-bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-          std::string& error);
+bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 // Writes RGBA8 rows (top row first) as PNG. False if the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 

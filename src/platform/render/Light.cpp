@@ -5,7 +5,11 @@
 
 namespace Engine {
 
-void Light::OnEnable() { RenderRegistry::Get().lights.Add(this); }
-void Light::OnDisable() { RenderRegistry::Get().lights.Remove(this); }
+void Light::OnEnable() {
+    RenderRegistry::Get().lights.Add(this);
+}
+void Light::OnDisable() {
+    RenderRegistry::Get().lights.Remove(this);
+}
 
 }  // namespace Engine

@@ -21,8 +21,9 @@ Material::Material(const Shader& shader, std::string name) : shader_(&shader), n
     SetFloat("_Metallic", 0.0f);
     SetFloat("_Smoothness", 0.5f);
     SetColor("_EmissionColor", Color(0, 0, 0, 1));
-    if (shader.isParticle()) renderMode = shader.kind() == ShaderKind::ParticlesAdditive ? RenderMode::Additive
-                                                                                          : RenderMode::Transparent;
+    if (shader.isParticle())
+        renderMode =
+            shader.kind() == ShaderKind::ParticlesAdditive ? RenderMode::Additive : RenderMode::Transparent;
 }
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName, std::string name) {
@@ -60,8 +61,10 @@ bool Material::HasProperty(std::string_view property) const {
 
 void Material::SetColor(std::string_view property, const Color& value) {
     property = Canonical(property);
-    if (auto* p = FindIn(colors_, property)) p->value = value;
-    else colors_.push_back({std::string(property), value});
+    if (auto* p = FindIn(colors_, property))
+        p->value = value;
+    else
+        colors_.push_back({std::string(property), value});
 }
 
 Color Material::GetColor(std::string_view property) const {
@@ -71,8 +74,10 @@ Color Material::GetColor(std::string_view property) const {
 
 void Material::SetFloat(std::string_view property, float value) {
     property = Canonical(property);
-    if (auto* p = FindIn(floats_, property)) p->value = value;
-    else floats_.push_back({std::string(property), value});
+    if (auto* p = FindIn(floats_, property))
+        p->value = value;
+    else
+        floats_.push_back({std::string(property), value});
 }
 
 float Material::GetFloat(std::string_view property) const {
@@ -82,8 +87,10 @@ float Material::GetFloat(std::string_view property) const {
 
 void Material::SetTexture(std::string_view property, TexturePtr texture) {
     property = Canonical(property);
-    if (auto* p = FindIn(textures_, property)) p->value = std::move(texture);
-    else textures_.push_back({std::string(property), std::move(texture)});
+    if (auto* p = FindIn(textures_, property))
+        p->value = std::move(texture);
+    else
+        textures_.push_back({std::string(property), std::move(texture)});
 }
 
 TexturePtr Material::GetTexture(std::string_view property) const {

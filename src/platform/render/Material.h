@@ -29,7 +29,8 @@ public:
     explicit Material(const Shader& shader = Shader::Lit(), std::string name = "Material");
     // nullptr when the shader name is unknown (and a log line).
     static std::shared_ptr<Material> Create(std::string_view shaderName, std::string name = "Material");
-    static std::shared_ptr<Material> Create(const Shader& shader = Shader::Lit(), std::string name = "Material");
+    static std::shared_ptr<Material> Create(const Shader& shader = Shader::Lit(),
+                                            std::string name = "Material");
 
     // An independent copy named "<name> (Instance)".
     std::shared_ptr<Material> Instantiate() const;

@@ -14,9 +14,13 @@ struct Vertex {
 };
 }  // namespace
 
-Mesh::Mesh(MeshData data) { SetData(std::move(data)); }
+Mesh::Mesh(MeshData data) {
+    SetData(std::move(data));
+}
 
-Mesh::~Mesh() { Release(); }
+Mesh::~Mesh() {
+    Release();
+}
 
 void Mesh::SetData(MeshData data) {
     data_ = std::move(data);
@@ -81,7 +85,8 @@ void Mesh::Upload() {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);

@@ -10,7 +10,11 @@ Mesh* MeshRenderer::mesh() const {
     return filter ? filter->sharedMesh.get() : nullptr;
 }
 
-void MeshRenderer::OnEnable() { RenderRegistry::Get().meshRenderers.Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry::Get().meshRenderers.Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderRegistry::Get().meshRenderers.Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderRegistry::Get().meshRenderers.Remove(this);
+}
 
 }  // namespace Engine

@@ -13,7 +13,8 @@
 
 namespace Engine {
 
-NullRenderSystem::NullRenderSystem(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+NullRenderSystem::NullRenderSystem(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     GraphicsDeviceInfo& info = GraphicsDeviceInfo::Current();
     info.deviceName = "Null renderer";
     info.version = "none";
@@ -28,8 +29,10 @@ void NullRenderSystem::Render() {
     const RenderRegistry& reg = RenderRegistry::Get();
     const QualityLevel& quality = QualitySettings::current();
     stats_ = RenderStats{};
-    stats_.renderWidth = std::max(1, int(std::lround(width_ * quality.renderScale * ScalableBufferManager::widthScaleFactor())));
-    stats_.renderHeight = std::max(1, int(std::lround(height_ * quality.renderScale * ScalableBufferManager::heightScaleFactor())));
+    stats_.renderWidth = std::max(
+        1, int(std::lround(width_ * quality.renderScale * ScalableBufferManager::widthScaleFactor())));
+    stats_.renderHeight = std::max(
+        1, int(std::lround(height_ * quality.renderScale * ScalableBufferManager::heightScaleFactor())));
     for (Camera* cam : reg.cameras.items()) {
         ++stats_.cameras;
         const float w = cam->targetTexture ? float(cam->targetTexture->width()) : float(width_);

@@ -23,13 +23,14 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         ctx->ownsVideo_ = true;
     }
     const bool es = api == GraphicsApi::GLES30;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         Log::Error(fmt::format("Offscreen window failed: {}", SDL_GetError()));
         return nullptr;  // the destructor releases the video subsystem
@@ -37,7 +38,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     ctx->window_ = window;
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
-        Log::Error(fmt::format("Offscreen {} context failed: {}", es ? "GLES 3.0" : "GL 3.3 core", SDL_GetError()));
+        Log::Error(
+            fmt::format("Offscreen {} context failed: {}", es ? "GLES 3.0" : "GL 3.3 core", SDL_GetError()));
         return nullptr;
     }
     ctx->context_ = gl;
@@ -58,7 +60,9 @@ OffscreenContext::~OffscreenContext() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void OffscreenContext::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void OffscreenContext::Present() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 void OffscreenContext::Resize(int width, int height) {
     width_ = width;

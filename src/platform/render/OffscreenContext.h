@@ -14,7 +14,8 @@ class OffscreenContext final : public RenderSurface {
 public:
     // nullptr (and a log line saying why) when no offscreen GL context can be made. GLES 3.0
     // is there to check, on the desktop, that the shaders stay within what phones accept.
-    static std::unique_ptr<OffscreenContext> Create(int width, int height, GraphicsApi api = GraphicsApi::OpenGL33);
+    static std::unique_ptr<OffscreenContext> Create(int width, int height,
+                                                    GraphicsApi api = GraphicsApi::OpenGL33);
     ~OffscreenContext() override;
 
     int drawableWidth() const override { return width_; }

@@ -95,7 +95,8 @@ void ParticleSystem::Advance(float dt) {
 
 void ParticleSystem::UpdateParticles(float dt) {
     Vector3 gravity = kGravity * main.gravityModifier * dt;
-    if (!worldSpace() && main.gravityModifier != 0.0f) gravity = transform().InverseTransformDirection(gravity);
+    if (!worldSpace() && main.gravityModifier != 0.0f)
+        gravity = transform().InverseTransformDirection(gravity);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -181,7 +182,8 @@ void ParticleSystem::SpawnOne() {
             case ParticleSystemShapeType::Box:
                 pos = Vector3(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f) * shape.boxSize;
                 break;
-            case ParticleSystemShapeType::Point: break;
+            case ParticleSystemShapeType::Point:
+                break;
         }
     }
     Particle p;
@@ -204,7 +206,8 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 }
 
 float ParticleSystem::CurrentSize(const Particle& p) const {
-    return sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.size.Evaluate(p.age / p.lifetime) : p.startSize;
+    return sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.size.Evaluate(p.age / p.lifetime)
+                                    : p.startSize;
 }
 
 void ParticleSystem::OnEnable() {

@@ -12,8 +12,8 @@
 #include "platform/math/Math.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/LinearCurve.h"
-#include "platform/render/MinMaxCurve.h"
 #include "platform/render/Material.h"
+#include "platform/render/MinMaxCurve.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -83,7 +83,7 @@ public:
         bool enabled = true;
         MaterialPtr material;  // empty: soft alpha-blended spots
         ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;
-        float lengthScale = 2.0f;     // stretch: length = size x lengthScale + speed x velocityScale
+        float lengthScale = 2.0f;  // stretch: length = size x lengthScale + speed x velocityScale
         float velocityScale = 0.0f;
     };
 

@@ -47,7 +47,8 @@ public:
 private:
     template <class T>
     std::optional<T>& Slot() {
-        if constexpr (std::is_same_v<T, MotionBlur>) return motionBlur_;
+        if constexpr (std::is_same_v<T, MotionBlur>)
+            return motionBlur_;
         else {
             static_assert(std::is_same_v<T, Vignette>, "PostProcessProfile knows MotionBlur and Vignette");
             return vignette_;

@@ -10,7 +10,11 @@ PostProcessVolume* PostProcessVolume::ActiveVolume() {
     return nullptr;
 }
 
-void PostProcessVolume::OnEnable() { RenderRegistry::Get().volumes.Add(this); }
-void PostProcessVolume::OnDisable() { RenderRegistry::Get().volumes.Remove(this); }
+void PostProcessVolume::OnEnable() {
+    RenderRegistry::Get().volumes.Add(this);
+}
+void PostProcessVolume::OnDisable() {
+    RenderRegistry::Get().volumes.Remove(this);
+}
 
 }  // namespace Engine

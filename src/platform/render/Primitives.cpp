@@ -19,8 +19,10 @@ void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
     Vector3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
     Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
     auto& tris = m.submeshes[0];
-    if (glm::dot(face, n) >= 0.0f) tris.insert(tris.end(), {a, b, c});
-    else tris.insert(tris.end(), {a, c, b});
+    if (glm::dot(face, n) >= 0.0f)
+        tris.insert(tris.end(), {a, b, c});
+    else
+        tris.insert(tris.end(), {a, c, b});
 }
 
 void AddQuad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {

@@ -17,15 +17,21 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
     return levels;
 }
 
-int QualitySettings::count() { return int(levels().size()); }
-int QualitySettings::GetQualityLevel() { return gLevel; }
+int QualitySettings::count() {
+    return int(levels().size());
+}
+int QualitySettings::GetQualityLevel() {
+    return gLevel;
+}
 
 void QualitySettings::SetQualityLevel(int level, bool) {
     if (level < 0 || level >= count()) return;
     gLevel = level;
 }
 
-const QualityLevel& QualitySettings::current() { return levels()[size_t(gLevel)]; }
+const QualityLevel& QualitySettings::current() {
+    return levels()[size_t(gLevel)];
+}
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;

@@ -34,7 +34,9 @@ constexpr int kShadowUnit = 1;
 constexpr float kCutDistance = 10.0f;  // metres in one frame
 constexpr float kCutAngle = 45.0f;     // degrees in one frame
 
-void SetColor3(int loc, const Color& c, float scale = 1.0f) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
+void SetColor3(int loc, const Color& c, float scale = 1.0f) {
+    glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
+}
 
 // Frustum planes (a, b, c, d) with normals pointing inwards, from a view-projection matrix.
 struct Frustum {
@@ -88,7 +90,9 @@ const MaterialPtr& DefaultTrailMaterial() {
 }
 }  // namespace
 
-RenderSystem* RenderSystem::Current() { return gCurrent; }
+RenderSystem* RenderSystem::Current() {
+    return gCurrent;
+}
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderSurface> surface) : RenderSystem(*surface) {
     ownedSurface_ = std::move(surface);
@@ -140,7 +144,8 @@ void RenderSystem::QueryDevice() {
     GraphicsDeviceInfo& info = GraphicsDeviceInfo::Current();
     info.deviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     info.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    info.shaderLevel = ShaderLevelFor(epoxy_gl_version() / 10, epoxy_gl_version() % 10, !epoxy_is_desktop_gl());
+    info.shaderLevel =
+        ShaderLevelFor(epoxy_gl_version() / 10, epoxy_gl_version() % 10, !epoxy_is_desktop_gl());
     info.memoryEstimated = false;
     GLint kb[4] = {0, 0, 0, 0};
     if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
@@ -161,9 +166,12 @@ void RenderSystem::QueryDevice() {
 }
 
 void RenderSystem::AddOverlay(RenderOverlay* overlay) {
-    if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+    if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+        overlays_.push_back(overlay);
 }
-void RenderSystem::RemoveOverlay(RenderOverlay* overlay) { std::erase(overlays_, overlay); }
+void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
+    std::erase(overlays_, overlay);
+}
 
 // ---- targets -----------------------------------------------------------------------------
 
@@ -192,8 +200,8 @@ void RenderSystem::EnsureTarget(Target& t, int width, int height, bool withDepth
     if (withDepthTexture) {
         glGenTextures(1, &t.depth);
         glBindTexture(GL_TEXTURE_2D, t.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -234,7 +242,8 @@ void RenderSystem::CollectCameras() {
     for (Camera* c : RenderRegistry::Get().cameras.items()) cameras_.push_back(c);
     // Insertion sort: stable, and unlike std::stable_sort it never allocates.
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
 }
 
 void RenderSystem::Render() {
@@ -243,8 +252,10 @@ void RenderSystem::Render() {
     const int width = std::max(surface_.drawableWidth(), 1);
     const int height = std::max(surface_.drawableHeight(), 1);
     const QualityLevel& quality = QualitySettings::current();
-    const int sceneW = std::max(1, int(std::lround(width * quality.renderScale * ScalableBufferManager::widthScaleFactor())));
-    const int sceneH = std::max(1, int(std::lround(height * quality.renderScale * ScalableBufferManager::heightScaleFactor())));
+    const int sceneW = std::max(
+        1, int(std::lround(width * quality.renderScale * ScalableBufferManager::widthScaleFactor())));
+    const int sceneH = std::max(
+        1, int(std::lround(height * quality.renderScale * ScalableBufferManager::heightScaleFactor())));
     stats_.renderWidth = sceneW;
     stats_.renderHeight = sceneH;
     EnsureTarget(final_, width, height, false);
@@ -312,7 +323,8 @@ RenderSystem::FrameLight RenderSystem::ResolveSun(const RenderSettings& settings
     return sun;
 }
 
-void RenderSystem::RenderCamera(Camera& camera, uint32_t fbo, int targetWidth, int targetHeight, bool screen) {
+void RenderSystem::RenderCamera(Camera& camera, uint32_t fbo, int targetWidth, int targetHeight,
+                                bool screen) {
     ++stats_.cameras;
     const RenderSettings& settings = RenderSettings::Active();
     const FrameLight sun = ResolveSun(settings);
@@ -357,9 +369,13 @@ void RenderSystem::ClearAndSky(const Camera& camera, const Matrix4& viewProj, co
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             return;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); return;
-        case CameraClearFlags::Nothing: return;
-        case CameraClearFlags::Skybox: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        case CameraClearFlags::Nothing:
+            return;
+        case CameraClearFlags::Skybox:
+            break;
     }
     glClear(GL_DEPTH_BUFFER_BIT);
     const SkyProgram& p = programs_.sky;
@@ -400,7 +416,8 @@ void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) 
     const Matrix4 lightView = glm::lookAtLH(center - lightDir * (radius * 3.0f), center, up);
     const Matrix4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 6.0f);
     const Matrix4 lightViewProj = lightProj * lightView;
-    const Matrix4 bias = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    const Matrix4 bias =
+        glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
     shadowMatrix_ = bias * lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -413,7 +430,8 @@ void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) 
     glUseProgram(programs_.depth.program);
     const Frustum frustum(lightViewProj);
     for (MeshRenderer* r : RenderRegistry::Get().meshRenderers.items()) {
-        if (r->shadowCastingMode == ShadowCastingMode::Off || !camera.ShowsLayer(r->gameObject().layer())) continue;
+        if (r->shadowCastingMode == ShadowCastingMode::Off || !camera.ShowsLayer(r->gameObject().layer()))
+            continue;
         Mesh* mesh = r->mesh();
         if (!mesh) continue;
         Vector3 c;
@@ -432,37 +450,40 @@ void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) 
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void RenderSystem::SetFrameUniforms(const Camera& camera, const Matrix4& viewProj, const RenderSettings& settings,
-                                    const FrameLight& sun, bool shadowsOn) {
+void RenderSystem::SetFrameUniforms(const Camera& camera, const Matrix4& viewProj,
+                                    const RenderSettings& settings, const FrameLight& sun, bool shadowsOn) {
     litProgram_ = &programs_.Lit(false, shadowsOn, settings.fog);
     unlitProgram_ = &programs_.Lit(true, false, settings.fog);
     for (const LitProgram* program : {unlitProgram_, litProgram_}) {
-    const LitProgram& p = *program;
-    if (!p.program) continue;
-    glUseProgram(p.program);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glUniform3fv(p.sunDir, 1, glm::value_ptr(sun.direction));
-    glUniform3fv(p.sunColor, 1, glm::value_ptr(sun.color));
-    SetColor3(p.ambientSky, settings.ambientSkyColor, settings.ambientIntensity);
-    SetColor3(p.ambientGround, settings.ambientGroundColor, settings.ambientIntensity);
-    SetColor3(p.skyTop, settings.skyTopColor);
-    SetColor3(p.skyHorizon, settings.skyHorizonColor);
-    SetColor3(p.skyBottom, settings.skyBottomColor);
-    glUniform1f(p.reflection, settings.reflectionIntensity);
-    const Vector3 camPos = camera.transform().position();
-    glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
-    const Color& fc = settings.fogColor;
-    glUniform4f(p.fogColor, fc.r, fc.g, fc.b, 1.0f);
-    float mode = !settings.fog ? 0.0f : settings.fogMode == FogMode::Linear ? 1.0f
-                                       : settings.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    glUniform4f(p.fogParams, mode, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
-    glUniform1i(p.mainTex, kMainTexUnit);
-    glUniform1i(p.shadowMap, kShadowUnit);
-    glUniform1f(p.shadowOn, shadowsOn ? 1.0f : 0.0f);
-    glUniform1f(p.shadowStrength, sun.light ? sun.light->shadowStrength : 0.0f);
-    const float texel = shadowResolution_ ? 1.0f / float(shadowResolution_) : 0.0f;
-    glUniform2f(p.shadowTexel, texel, texel);
+        const LitProgram& p = *program;
+        if (!p.program) continue;
+        glUseProgram(p.program);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+        glUniform3fv(p.sunDir, 1, glm::value_ptr(sun.direction));
+        glUniform3fv(p.sunColor, 1, glm::value_ptr(sun.color));
+        SetColor3(p.ambientSky, settings.ambientSkyColor, settings.ambientIntensity);
+        SetColor3(p.ambientGround, settings.ambientGroundColor, settings.ambientIntensity);
+        SetColor3(p.skyTop, settings.skyTopColor);
+        SetColor3(p.skyHorizon, settings.skyHorizonColor);
+        SetColor3(p.skyBottom, settings.skyBottomColor);
+        glUniform1f(p.reflection, settings.reflectionIntensity);
+        const Vector3 camPos = camera.transform().position();
+        glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
+        const Color& fc = settings.fogColor;
+        glUniform4f(p.fogColor, fc.r, fc.g, fc.b, 1.0f);
+        float mode = !settings.fog                              ? 0.0f
+                     : settings.fogMode == FogMode::Linear      ? 1.0f
+                     : settings.fogMode == FogMode::Exponential ? 2.0f
+                                                                : 3.0f;
+        glUniform4f(p.fogParams, mode, settings.fogDensity, settings.fogStartDistance,
+                    settings.fogEndDistance);
+        glUniform1i(p.mainTex, kMainTexUnit);
+        glUniform1i(p.shadowMap, kShadowUnit);
+        glUniform1f(p.shadowOn, shadowsOn ? 1.0f : 0.0f);
+        glUniform1f(p.shadowStrength, sun.light ? sun.light->shadowStrength : 0.0f);
+        const float texel = shadowResolution_ ? 1.0f / float(shadowResolution_) : 0.0f;
+        glUniform2f(p.shadowTexel, texel, texel);
     }
     currentProgram_ = litProgram_->program;  // bound last
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -486,8 +507,10 @@ void RenderSystem::ApplyBlend(const Material& material) {
             glDepthMask(GL_FALSE);
             break;
     }
-    if (material.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (material.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
 }
 
 void RenderSystem::DrawMeshes(const Camera& camera, const Matrix4& viewProj, bool transparentPass) {
@@ -507,7 +530,8 @@ void RenderSystem::DrawMeshes(const Camera& camera, const Matrix4& viewProj, boo
         return;
     }
     for (MeshRenderer* r : RenderRegistry::Get().meshRenderers.items()) {
-        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !camera.ShowsLayer(r->gameObject().layer()))
+        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly ||
+            !camera.ShowsLayer(r->gameObject().layer()))
             continue;
         Mesh* mesh = r->mesh();
         if (!mesh) continue;
@@ -546,8 +570,10 @@ void RenderSystem::DrawMesh(MeshRenderer& renderer, size_t slot, Material& mater
     glUniform4f(p.baseColor, base.r, base.g, base.b, base.a);
     glUniform1f(p.metallic, material.GetFloat("_Metallic"));
     glUniform1f(p.smoothness, material.GetFloat("_Smoothness"));
-    if (material.IsKeywordEnabled("_EMISSION")) SetColor3(p.emission, material.GetColor("_EmissionColor"));
-    else glUniform3f(p.emission, 0, 0, 0);
+    if (material.IsKeywordEnabled("_EMISSION"))
+        SetColor3(p.emission, material.GetColor("_EmissionColor"));
+    else
+        glUniform3f(p.emission, 0, 0, 0);
     glUniform1f(p.shadowOn, shadowsThisCamera_ && renderer.receiveShadows ? 1.0f : 0.0f);
     TexturePtr tex = material.mainTexture();
     (tex ? tex : Texture::White())->Bind(kMainTexUnit);
@@ -576,7 +602,8 @@ void RenderSystem::AppendParticleQuads(const Camera& camera, const ParticleSyste
             if (speed > 1e-4f) {
                 const Vector3 axis = vel / speed;
                 const Vector3 side = Math::Normalize(glm::cross(axis, camPos - pos));
-                const float length = half * 2.0f * system.renderer.lengthScale + speed * system.renderer.velocityScale;
+                const float length =
+                    half * 2.0f * system.renderer.lengthScale + speed * system.renderer.velocityScale;
                 right = side * half;
                 up = axis * (length * 0.5f);
             }
@@ -584,7 +611,8 @@ void RenderSystem::AppendParticleQuads(const Camera& camera, const ParticleSyste
         const Vector3 corners[4] = {pos - right - up, pos + right - up, pos + right + up, pos - right + up};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k) {
-            ParticleVertex v{{corners[k].x, corners[k].y, corners[k].z}, {uvs[k][0], uvs[k][1]}, {c.r, c.g, c.b, c.a}};
+            ParticleVertex v{
+                {corners[k].x, corners[k].y, corners[k].z}, {uvs[k][0], uvs[k][1]}, {c.r, c.g, c.b, c.a}};
             particleVertices_.push_back(v);
         }
     }
@@ -632,7 +660,8 @@ void RenderSystem::DrawParticleVertices(const Material& material, const Matrix4&
 
 void RenderSystem::DrawParticles(const Camera& camera, const Matrix4& viewProj) {
     for (ParticleSystem* ps : RenderRegistry::Get().particleSystems.items()) {
-        if (!ps->renderer.enabled || ps->particles().empty() || !camera.ShowsLayer(ps->gameObject().layer())) continue;
+        if (!ps->renderer.enabled || ps->particles().empty() || !camera.ShowsLayer(ps->gameObject().layer()))
+            continue;
         stats_.particles += ps->particleCount();
         AppendParticleQuads(camera, *ps);
         const MaterialPtr& m = ps->renderer.material ? ps->renderer.material : DefaultParticleMaterial();
@@ -657,15 +686,18 @@ void RenderSystem::DrawTrails(const Camera& camera, const Matrix4& viewProj) {
         auto ageAt = [&](int i) { return i < laid ? trail->GetPoint(i).age : 0.0f; };
         for (int i = 0; i < n; ++i) {
             const Vector3 p = pointAt(i);
-            const Vector3 tangent = Math::Normalize(pointAt(std::min(i + 1, n - 1)) - pointAt(std::max(i - 1, 0)));
+            const Vector3 tangent =
+                Math::Normalize(pointAt(std::min(i + 1, n - 1)) - pointAt(std::max(i - 1, 0)));
             Vector3 side = Math::Normalize(glm::cross(tangent, camPos - p));
             // Position 0 is the oldest; the gradient and width run from the head (0) to the tail (1).
             const float t = trail->time > 0.0f ? Math::Clamp01(ageAt(i) / trail->time) : 1.0f;
             side *= trail->WidthAt(t) * 0.5f;
             const Color c = trail->colorGradient.Evaluate(t);
             const float v = float(i) / float(n - 1);
-            particleVertices_.push_back({{p.x - side.x, p.y - side.y, p.z - side.z}, {0, v}, {c.r, c.g, c.b, c.a}});
-            particleVertices_.push_back({{p.x + side.x, p.y + side.y, p.z + side.z}, {1, v}, {c.r, c.g, c.b, c.a}});
+            particleVertices_.push_back(
+                {{p.x - side.x, p.y - side.y, p.z - side.z}, {0, v}, {c.r, c.g, c.b, c.a}});
+            particleVertices_.push_back(
+                {{p.x + side.x, p.y + side.y, p.z + side.z}, {1, v}, {c.r, c.g, c.b, c.a}});
         }
         const MaterialPtr& m = trail->sharedMaterial() ? trail->sharedMaterials()[0] : DefaultTrailMaterial();
         DrawParticleVertices(*m, viewProj, true);
@@ -697,7 +729,8 @@ void RenderSystem::PostProcess(Camera& camera) {
                      Math::Angle(camera.transform().rotation(), camera.previousRotation) > kCutAngle;
     if (!camera.hasPreviousViewProjection || cut) blur = 0.0f;
     stats_.motionBlur = blur > 0.0f;
-    const PostProgram& p = programs_.Post(blur > 0.0f, QualitySettings::current().antiAliasing, vignette > 0.0f);
+    const PostProgram& p =
+        programs_.Post(blur > 0.0f, QualitySettings::current().antiAliasing, vignette > 0.0f);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

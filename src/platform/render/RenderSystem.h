@@ -118,7 +118,7 @@ private:
     std::vector<TransparentDraw> transparent_;
     std::vector<RenderOverlay*> overlays_;
     Matrix4 currentViewProj_{1.0f};
-    const LitProgram* litProgram_ = nullptr;    // this camera's variants
+    const LitProgram* litProgram_ = nullptr;  // this camera's variants
     const LitProgram* unlitProgram_ = nullptr;
     uint32_t currentProgram_ = 0;
 };

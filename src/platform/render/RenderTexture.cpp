@@ -8,9 +8,12 @@
 
 namespace Engine {
 
-RenderTexture::RenderTexture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+RenderTexture::RenderTexture(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+    Release();
+}
 
 void RenderTexture::Release() {
     if (glGeneration_ && glGeneration_ == RenderSurface::contextGeneration()) {

@@ -12,7 +12,11 @@ void ScalableBufferManager::ResizeBuffers(float widthScale, float heightScale) {
     gWidth = std::clamp(widthScale, 0.1f, 1.0f);
     gHeight = std::clamp(heightScale, 0.1f, 1.0f);
 }
-float ScalableBufferManager::widthScaleFactor() { return gWidth; }
-float ScalableBufferManager::heightScaleFactor() { return gHeight; }
+float ScalableBufferManager::widthScaleFactor() {
+    return gWidth;
+}
+float ScalableBufferManager::heightScaleFactor() {
+    return gHeight;
+}
 
 }  // namespace Engine

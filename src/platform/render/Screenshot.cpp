@@ -17,7 +17,8 @@ bool Screenshot::SavePNG(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!Capture(rgba, w, h)) {
-        Log::Error(fmt::format("Screenshot '{}' not taken: no rendered frame (is the GL renderer running?)", path));
+        Log::Error(
+            fmt::format("Screenshot '{}' not taken: no rendered frame (is the GL renderer running?)", path));
         return false;
     }
     if (!ImageFile::WritePng(path, w, h, rgba)) {

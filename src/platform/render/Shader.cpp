@@ -20,7 +20,11 @@ const Shader* Shader::Find(std::string_view name) {
         if (s.name() == name) return &s;
     return nullptr;
 }
-const Shader& Shader::Lit() { return BuiltIns()[0]; }
-const Shader& Shader::Unlit() { return BuiltIns()[1]; }
+const Shader& Shader::Lit() {
+    return BuiltIns()[0];
+}
+const Shader& Shader::Unlit() {
+    return BuiltIns()[1];
+}
 
 }  // namespace Engine

@@ -12,13 +12,17 @@
 
 namespace Engine {
 namespace {
-uint8_t ToByte(float v) { return uint8_t(std::lround(Math::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return uint8_t(std::lround(Math::Clamp01(v) * 255.0f));
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
     : width_(width), height_(height), name_(std::move(name)), pixels_(std::move(rgba)) {}
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 void Texture::Release() {
     if (glName_ && glGeneration_ == RenderSurface::contextGeneration()) glDeleteTextures(1, &glName_);
@@ -69,25 +73,32 @@ std::shared_ptr<Texture> Texture::Procedural(int width, int height,
 
 std::shared_ptr<Texture> Texture::Checker(int size, int cells, Color a, Color b) {
     cells = std::max(cells, 1);
-    return Procedural(size, size, [&](float u, float v) {
-        int cx = int(u * float(cells)), cy = int(v * float(cells));
-        return ((cx + cy) % 2 == 0) ? a : b;
-    }, "Checker");
+    return Procedural(
+        size, size,
+        [&](float u, float v) {
+            int cx = int(u * float(cells)), cy = int(v * float(cells));
+            return ((cx + cy) % 2 == 0) ? a : b;
+        },
+        "Checker");
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
-    static const auto white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, "White");
+    static const auto white =
+        std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, "White");
     return white;
 }
 
 const std::shared_ptr<Texture>& Texture::SoftCircle() {
     static const auto circle = [] {
-        auto t = Procedural(64, 64, [](float u, float v) {
-            float dx = u * 2.0f - 1.0f, dy = v * 2.0f - 1.0f;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = Math::Clamp01(1.0f - d);
-            return Color(1, 1, 1, a * a * (3.0f - 2.0f * a));
-        }, "SoftCircle");
+        auto t = Procedural(
+            64, 64,
+            [](float u, float v) {
+                float dx = u * 2.0f - 1.0f, dy = v * 2.0f - 1.0f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = Math::Clamp01(1.0f - d);
+                return Color(1, 1, 1, a * a * (3.0f - 2.0f * a));
+            },
+            "SoftCircle");
         t->wrapMode = TextureWrapMode::Clamp;
         t->filterMode = FilterMode::Bilinear;
         return t;

@@ -13,8 +13,12 @@ void TrailRenderer::Clear() {
     count_ = 0;
 }
 
-const TrailPoint& TrailRenderer::GetPoint(int index) const { return ring_[size_t((first_ + index) % kMaxPoints)]; }
-Vector3 TrailRenderer::GetPosition(int index) const { return GetPoint(index).position; }
+const TrailPoint& TrailRenderer::GetPoint(int index) const {
+    return ring_[size_t((first_ + index) % kMaxPoints)];
+}
+Vector3 TrailRenderer::GetPosition(int index) const {
+    return GetPoint(index).position;
+}
 
 void TrailRenderer::AgePoints(float dt) {
     for (int i = 0; i < count_; ++i) ring_[size_t((first_ + i) % kMaxPoints)].age += dt;
@@ -40,7 +44,9 @@ void TrailRenderer::LateUpdate() {
     if (count_ == 0 || Math::Distance(GetPosition(count_ - 1), here) >= minVertexDistance) LayPoint(here);
 }
 
-void TrailRenderer::OnEnable() { RenderRegistry::Get().trails.Add(this); }
+void TrailRenderer::OnEnable() {
+    RenderRegistry::Get().trails.Add(this);
+}
 
 void TrailRenderer::OnDisable() {
     RenderRegistry::Get().trails.Remove(this);

@@ -108,7 +108,8 @@ TEST_F(MaterialSlotsTest, ReplacingOneSlotLeavesTheOthers) {
 TEST(Texture, PixelsSizeAndOrientation) {
     EXPECT_EQ(Texture::FromPixels(2, 2, std::vector<uint8_t>(15)), nullptr);
     // v = 1 is the top row, stored first.
-    auto t = Texture::Procedural(1, 2, [](float, float v) { return v > 0.5f ? Color(1, 0, 0) : Color(0, 0, 1); });
+    auto t =
+        Texture::Procedural(1, 2, [](float, float v) { return v > 0.5f ? Color(1, 0, 0) : Color(0, 0, 1); });
     EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 0));
     EXPECT_EQ(t->GetPixel(0, 1), Color(0, 0, 1));
 }

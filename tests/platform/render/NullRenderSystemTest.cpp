@@ -43,7 +43,12 @@ TEST(NullRenderSystem, KeepsSceneStateWithoutGL) {
     EXPECT_EQ(renderer.stats().meshRenderers, visible + 6) << "car B's six parts are on the hidden layer";
 
     scene.sharedPaint->SetColor(Color(0, 1, 0));
-    EXPECT_EQ(scene.carB->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial()->color(),
+    EXPECT_EQ(scene.carB->transform()
+                  .Find("Body")
+                  ->gameObject()
+                  .GetComponent<MeshRenderer>()
+                  ->sharedMaterial()
+                  ->color(),
               Color(0, 1, 0));
     EXPECT_FALSE(Screenshot::SavePNG(::testing::TempDir() + "null.png")) << "no pixels without GL";
     QualitySettings::SetQualityLevel(1);

@@ -37,7 +37,8 @@ TEST_F(ParticleSystemTest, EmitsAtTheRateOverTime) {
         ps->emission.rateOverTime = c.rate;
         ps->Play();
         Run(c.seconds);
-        EXPECT_NEAR(ps->particleCount(), c.rate * c.seconds, 1.0) << "rate " << c.rate << " for " << c.seconds << " s";
+        EXPECT_NEAR(ps->particleCount(), c.rate * c.seconds, 1.0)
+            << "rate " << c.rate << " for " << c.seconds << " s";
         Destroy(&ps->gameObject());
     }
 }

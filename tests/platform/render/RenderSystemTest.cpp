@@ -4,13 +4,13 @@
 #include "platform/device/Device.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/Screenshot.h"
 #include "platform/render/ScalableBufferManager.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/TrailRenderer.h"
 
 #include <cmath>
 #include <memory>
@@ -75,7 +75,8 @@ protected:
 
 TEST_F(RenderSystemTest, LitSceneHasSkyGroundAndCars) {
     auto scene = RenderTest::BuildShowcase(*runtime_);
-    auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+    auto* volume =
+        GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
     volume->profile->Add<Vignette>().intensity = 0.25f;
     QualitySettings::SetQualityLevel(2);
     Frame();
@@ -138,7 +139,8 @@ TEST_F(RenderSystemTest, ShadowsDarkenTheGroundOnlyAtHighQuality) {
     auto scene = RenderTest::BuildShowcase(*runtime_);
     // A slab hovering over open grass, lit from straight above, casts its shadow right below.
     scene.sun->transform().SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
-    auto* slab = RenderTest::AddMesh("Slab", Primitives::Box({6, 0.3f, 6}), RenderTest::Paint(Color()), {-12, 6, 14});
+    auto* slab =
+        RenderTest::AddMesh("Slab", Primitives::Box({6, 0.3f, 6}), RenderTest::Paint(Color()), {-12, 6, 14});
     const Vector3 underSlab{-12.0f, 0.0f, 14.0f};
     scene.camera->transform().SetPosition({-12, 3, 2});
     scene.camera->transform().SetRotation(Math::Euler(10, 0, 0));
@@ -169,7 +171,8 @@ TEST_F(RenderSystemTest, QualityLevelSetsTheSceneBufferScale) {
         float bufferScale;
         int width, height;
     };
-    const Case cases[] = {{0, 1.0f, 288, 162}, {1, 1.0f, 408, 230}, {2, 1.0f, 480, 270}, {2, 0.95f, 456, 257}};
+    const Case cases[] = {
+        {0, 1.0f, 288, 162}, {1, 1.0f, 408, 230}, {2, 1.0f, 480, 270}, {2, 0.95f, 456, 257}};
     for (const Case& c : cases) {
         QualitySettings::SetQualityLevel(c.level);
         ScalableBufferManager::ResizeBuffers(c.bufferScale, c.bufferScale);
@@ -186,7 +189,8 @@ TEST_F(RenderSystemTest, QualityLevelSetsTheSceneBufferScale) {
 
 TEST_F(RenderSystemTest, MotionBlurSmearsWhenTheCameraTurns) {
     auto scene = RenderTest::BuildShowcase(*runtime_);
-    auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+    auto* volume =
+        GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
     MotionBlur& blur = volume->profile->Add<MotionBlur>();
     blur.intensity = 1.0f;
     auto turnedFrame = [&](bool active) {
@@ -341,7 +345,8 @@ TEST(RenderSystemGles, EveryQualityLevelRendersOnGles3) {
         Runtime rt(clock);
         rt.AddSystem(&renderer);
         auto scene = RenderTest::BuildShowcase(rt);
-        auto* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+        auto* volume =
+            GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
         volume->profile->Add<MotionBlur>();
         volume->profile->Add<Vignette>();
         scene.camera->targetTexture = nullptr;

@@ -14,9 +14,11 @@
 
 namespace RenderTest {
 
-inline Engine::MeshRenderer* AddMesh(const std::string& name, Engine::MeshData data, Engine::MaterialPtr material,
-                                     const Engine::Vector3& position, Engine::Transform* parent = nullptr) {
-    Engine::GameObject* go = parent ? Engine::GameObject::CreateChild(*parent, name) : Engine::GameObject::Create(name);
+inline Engine::MeshRenderer* AddMesh(const std::string& name, Engine::MeshData data,
+                                     Engine::MaterialPtr material, const Engine::Vector3& position,
+                                     Engine::Transform* parent = nullptr) {
+    Engine::GameObject* go =
+        parent ? Engine::GameObject::CreateChild(*parent, name) : Engine::GameObject::Create(name);
     go->transform().SetLocalPosition(position);
     go->AddComponent<Engine::MeshFilter>(Engine::Mesh::Create(std::move(data)));
     return go->AddComponent<Engine::MeshRenderer>(std::move(material));
@@ -31,7 +33,8 @@ inline Engine::MaterialPtr Paint(Engine::Color c, float metallic = 0.0f, float s
 }
 
 // A toy car: body, cabin, four wheels. Returns its root.
-inline Engine::GameObject* ToyCar(const std::string& name, const Engine::Vector3& at, Engine::MaterialPtr paint) {
+inline Engine::GameObject* ToyCar(const std::string& name, const Engine::Vector3& at,
+                                  Engine::MaterialPtr paint) {
     using namespace Engine;
     GameObject* root = GameObject::Create(name);
     root->transform().SetPosition(at);
@@ -73,10 +76,10 @@ inline Showcase BuildShowcase(Engine::Runtime& rt) {
     s.sun = sunGo->AddComponent<Light>();
     s.sun->intensity = 1.1f;
 
-    s.ground = AddMesh("Ground", Primitives::Plane(1600, 1600, 1, Color::FromHex(0x7CB342)), Paint(Color(), 0.0f, 0.1f),
-                       {0, 0, 0});
-    AddMesh("Road", Primitives::Box({9.0f, 0.1f, 300.0f}, Color::FromHex(0x4A4F57)), Paint(Color(), 0.0f, 0.3f),
-            {0, 0.05f, 100});
+    s.ground = AddMesh("Ground", Primitives::Plane(1600, 1600, 1, Color::FromHex(0x7CB342)),
+                       Paint(Color(), 0.0f, 0.1f), {0, 0, 0});
+    AddMesh("Road", Primitives::Box({9.0f, 0.1f, 300.0f}, Color::FromHex(0x4A4F57)),
+            Paint(Color(), 0.0f, 0.3f), {0, 0.05f, 100});
     for (int i = 0; i < 12; ++i)
         AddMesh("Stripe", Primitives::Box({0.3f, 0.02f, 3.0f}), Paint(Color::FromHex(0xFFFFFF), 0.0f, 0.3f),
                 {0, 0.11f, -4.0f + float(i) * 8.0f});
@@ -84,8 +87,10 @@ inline Showcase BuildShowcase(Engine::Runtime& rt) {
     s.carA = ToyCar("CarA", {-2.2f, 0.1f, 6.0f}, s.sharedPaint);
     s.carB = ToyCar("CarB", {2.2f, 0.1f, 10.0f}, s.sharedPaint);
     ToyCar("CarC", {0.0f, 0.1f, 18.0f}, Paint(Color::FromHex(0x1E88E5), 0.9f, 0.85f));
-    AddMesh("Ball", Primitives::Sphere(1.2f, 28, 18), Paint(Color::FromHex(0xFDD835), 0.0f, 0.6f), {-7, 1.2f, 14});
-    AddMesh("Ramp", Primitives::Box({4, 1.2f, 6}, Color::FromHex(0xFF7043)), Paint(Color(), 0.0f, 0.3f), {7, 0.6f, 16});
+    AddMesh("Ball", Primitives::Sphere(1.2f, 28, 18), Paint(Color::FromHex(0xFDD835), 0.0f, 0.6f),
+            {-7, 1.2f, 14});
+    AddMesh("Ramp", Primitives::Box({4, 1.2f, 6}, Color::FromHex(0xFF7043)), Paint(Color(), 0.0f, 0.3f),
+            {7, 0.6f, 16});
 
     GameObject* camGo = GameObject::Create("MainCamera");
     camGo->SetTag("MainCamera");
@@ -101,7 +106,8 @@ inline size_t DistinctColors(const std::vector<uint8_t>& rgba) {
     std::vector<bool> seen(32 * 32 * 32, false);
     size_t n = 0;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        size_t key = (size_t(rgba[i] >> 3) << 10) | (size_t(rgba[i + 1] >> 3) << 5) | size_t(rgba[i + 2] >> 3);
+        size_t key =
+            (size_t(rgba[i] >> 3) << 10) | (size_t(rgba[i + 1] >> 3) << 5) | size_t(rgba[i + 2] >> 3);
         if (!seen[key]) {
             seen[key] = true;
             ++n;

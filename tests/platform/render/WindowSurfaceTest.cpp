@@ -26,8 +26,10 @@ TEST(WindowSurface, RendersTheSceneIntoTheGameWindow) {
     options.vsync = false;
     WindowOpenError error;
     auto window = Window::Open(options, error);
-    if (saved) setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (saved)
+        setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     if (!window) GTEST_SKIP() << "no offscreen window here: " << error.detail;
 
     {
