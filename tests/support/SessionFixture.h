@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/rigs/TestRaceScene.h"
 #include "content/scenes/LauncherScene.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
@@ -42,12 +43,7 @@ inline std::filesystem::path TestPrefsFile() {
 
 // A theme scene: the screen manager with its HUD, the input controller and the camera object.
 inline void BuildTestThemeScene(Engine::Scene& scene) {
-    Engine::GameObject* ui = Engine::GameObject::Create("UIManager", &scene);
-    Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
-    hud->AddComponent<GameHUDHandler>();
-    ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
-    Engine::GameObject::Create("InputController", &scene)
-        ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
+    Content::BuildScreens(scene);
     Engine::GameObject::Create("CarFollowCamera", &scene);
 }
 

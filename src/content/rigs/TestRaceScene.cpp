@@ -45,15 +45,6 @@ std::vector<TorvaneArcadeRacing::Gameplay::Spline::Placement> Lifted(
     return slots;
 }
 
-void BuildScreens(Engine::Scene& scene) {
-    Engine::GameObject* ui = Engine::GameObject::Create("UIManager", &scene);
-    Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
-    hud->AddComponent<GameHUDHandler>();
-    ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
-    Engine::GameObject::Create("InputController", &scene)
-        ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
-}
-
 void BuildRoad(const TrackData& track, Engine::GameObject& parent) {
     Engine::GameObject* road = Engine::GameObject::CreateChild(parent.transform(), "Road");
     road->SetTag("Road");
@@ -104,6 +95,15 @@ void BuildTestScene(Engine::Scene& scene) {
 }
 
 }  // namespace
+
+void BuildScreens(Engine::Scene& scene) {
+    Engine::GameObject* ui = Engine::GameObject::Create("UIManager", &scene);
+    Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
+    hud->AddComponent<GameHUDHandler>();
+    ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
+    Engine::GameObject::Create("InputController", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
+}
 
 std::filesystem::path AssetsRoot() {
     if (const char* dir = std::getenv("VX_ASSETS_DIR"); dir && *dir) return dir;

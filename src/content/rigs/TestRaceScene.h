@@ -24,6 +24,9 @@ inline constexpr int kTestTrackLevel = 1;
 // The assets folder: $VX_ASSETS_DIR if set, else the source tree's assets.
 std::filesystem::path AssetsRoot();
 
+// The screen manager with its HUD, and the input controller: what every race scene has.
+void BuildScreens(Engine::Scene& scene);
+
 // Registers the scene and the car rigs it spawns.
 void RegisterTestRaceScene(Engine::Runtime& rt);
 
