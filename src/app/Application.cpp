@@ -10,6 +10,7 @@
 #include "core/GameplayManager.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "platform/services/Services.h"
 #include "platform/storage/Paths.h"
 
 #include <fmt/format.h>
@@ -132,6 +133,7 @@ int Run(const LaunchOptions& o) {
     if (!o.screenshotFile.empty()) return RunScreenshot(o);
     if (o.race) return RunRace(o);
     ApplyStartOrientation(o);
+    Engine::Services::UseDesktopBindings();
     std::unique_ptr<EngineHost> host;
     if (o.headless) {
         host = EngineHost::CreateHeadless(MakeHostOptions(o));

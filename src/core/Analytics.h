@@ -1,6 +1,6 @@
 #pragma once
-// The game's analytics events: an event name, a parameter name and its value. Until the
-// analytics service is bound, events go to the log so a playtest can still read them.
+// The game's analytics events: an event name, a parameter name and its value, handed to the
+// analytics facade of the launcher scene (FirebaseManager).
 
 #include <string_view>
 

@@ -10,6 +10,9 @@
 class PopupScreenHandler : public Engine::Component {
 public:
     void ShowLoadingScreen(bool show);
+    // The small spinner shown while the game waits for an advertisement.
+    void ShowMiniLoadingScreen(bool show);
+    bool isMiniLoaderActive() const { return miniLoaderActive_; }
     // Puts every popup into its hidden starting pose; `setOrientation` applies the layout first.
     void ResetAllPopups(bool setOrientation);
     bool IsAnyPopupActive() const;
@@ -21,6 +24,7 @@ public:
 
 private:
     bool loadingScreenActive_ = false;
+    bool miniLoaderActive_ = false;
     uint32_t resetCount_ = 0;
     bool lastResetSetOrientation_ = false;
 };

@@ -5,6 +5,11 @@
 #include "core/ReferenceHolder.h"
 #include "core/ResourceLoader.h"
 #include "graphics/GraphicSettingManager.h"
+#include "services/AdMobAdsInitializer.h"
+#include "services/AdMobAdsManager.h"
+#include "services/FirebaseManager.h"
+#include "services/NotificationController.h"
+#include "services/ReviewRatingManager.h"
 #include "platform/scene/Runtime.h"
 #include "ui/PopupScreenHandler.h"
 
@@ -37,6 +42,16 @@ void AddGraphicSettings(Engine::Scene& scene) {
         ->AddComponent<TorvaneArcadeRacing::Singletons::GraphicSettingManager>();
 }
 
+// The outside services: ads, analytics, the review prompt and the notification placeholder.
+void AddServices(Engine::Scene& scene) {
+    Engine::GameObject* ads = Engine::GameObject::Create("AdMobAdsManager", &scene);
+    ads->AddComponent<AdMobAdsInitializer>();
+    ads->AddComponent<AdMobAdsManager>();
+    Engine::GameObject::Create("FirebaseManager", &scene)->AddComponent<FirebaseManager>();
+    Engine::GameObject::Create("ReviewRatingManager", &scene)->AddComponent<ReviewRatingManager>();
+    Engine::GameObject::Create("NotificationController", &scene)->AddComponent<NotificationController>();
+}
+
 }  // namespace
 
 void BuildLauncherScene(Engine::Scene& scene) {
@@ -44,8 +59,9 @@ void BuildLauncherScene(Engine::Scene& scene) {
     AddRegistry(scene);
     AddProgress(scene);
     AddGraphicSettings(scene);
-    // The other long-lived managers (levels, sound, localization,
-    // network, ads, analytics, review) join here as they are written.
+    AddServices(scene);
+    // The other long-lived managers (levels, sound, localization, network) join here as they
+    // are written.
 }
 
 void RegisterLauncherScene(Engine::Runtime& rt) {

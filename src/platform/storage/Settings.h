@@ -19,6 +19,11 @@ inline constexpr const char* AdUnitBanner = "ad_unit_banner";
 inline constexpr const char* AdUnitInterstitial = "ad_unit_interstitial";
 inline constexpr const char* AdUnitRewarded = "ad_unit_rewarded";
 inline constexpr const char* AdUnitAppOpen = "ad_unit_app_open";
+// iOS builds use their own units; the keys are here so one settings file serves both.
+inline constexpr const char* AdUnitIosBanner = "ad_unit_ios_banner";
+inline constexpr const char* AdUnitIosInterstitial = "ad_unit_ios_interstitial";
+inline constexpr const char* AdUnitIosRewarded = "ad_unit_ios_rewarded";
+inline constexpr const char* AdUnitIosAppOpen = "ad_unit_ios_app_open";
 inline constexpr const char* PrivacyPolicyUrl = "privacy_policy_url";
 inline constexpr const char* StoreUrl = "store_url";
 // "false" makes the device report no internet (desktop assumes it is reachable).

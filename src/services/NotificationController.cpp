@@ -1,0 +1,5 @@
+#include "services/NotificationController.h"
+
+#include "platform/scene/GameObject.h"
+
+void NotificationController::Awake() { Engine::DontDestroyOnLoad(&gameObject()); }
