@@ -78,6 +78,7 @@ void GameplayManager::HandleBackKey() {
 
 void GameplayManager::UpdateStandings() {
     playersPosition = GetSortedOrder(playersDistanceCovered);
+    HoldFinishedPlaces();
     UpdatePositions();
 }
 

@@ -76,6 +76,10 @@ public:
     // Race positions from distances covered: the greatest distance is 0, and among equal
     // distances the higher slot ranks ahead (the player, on the last slot, wins a tie).
     static std::vector<int32_t> GetSortedOrder(const std::vector<float>& distances);
+    // Race positions where every slot with a held place (>= 0 in `heldPlaces`) keeps it and the
+    // others fill the free places in the order of `byDistance`.
+    static std::vector<int32_t> KeepHeldPlaces(const std::vector<int32_t>& byDistance,
+                                               const std::vector<int32_t>& heldPlaces);
     // Copies every car's race position into its controller, then the player's into
     // currentPlayerRank.
     void UpdatePositions();
@@ -93,6 +97,9 @@ private:
     bool CanLaunch() const { return canLaunchGame && splashCompleted; }
     void HandleBackKey();
     void UpdateStandings();
+    // A bot that has finished keeps the place it crossed the line in: its distance stops
+    // counting once it parks, and re-ranking it would shuffle it between parking slots.
+    void HoldFinishedPlaces();
 
     static inline Engine::Ref<GameplayManager> instance_;
     Engine::EventSubscription sceneLoadedSubscription_ = 0;

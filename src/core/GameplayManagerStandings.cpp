@@ -26,6 +26,66 @@ std::vector<int32_t> GameplayManager::GetSortedOrder(const std::vector<float>& d
     return positions;
 }
 
+std::vector<int32_t> GameplayManager::KeepHeldPlaces(const std::vector<int32_t>& byDistance,
+                                                     const std::vector<int32_t>& heldPlaces) {
+    const size_t n = byDistance.size();
+    std::vector<bool> taken(n, false);
+    std::vector<int32_t> result(n, -1);
+    for (size_t slot = 0; slot < n && slot < heldPlaces.size(); ++slot) {
+        const int32_t place = heldPlaces[slot];
+        if (place < 0 || static_cast<size_t>(place) >= n || taken[static_cast<size_t>(place)]) continue;
+        taken[static_cast<size_t>(place)] = true;
+        result[slot] = place;
+    }
+    // The others, front runner first, take the free places from the top down.
+    std::vector<size_t> racing;
+    for (size_t slot = 0; slot < n; ++slot)
+        if (result[slot] < 0) racing.push_back(slot);
+    std::stable_sort(racing.begin(), racing.end(),
+                     [&](size_t a, size_t b) { return byDistance[a] < byDistance[b]; });
+    size_t next = 0;
+    for (size_t slot : racing) {
+        while (next < n && taken[next]) ++next;
+        result[slot] = static_cast<int32_t>(next);
+        taken[next] = true;
+    }
+    return result;
+}
+
+void GameplayManager::HoldFinishedPlaces() {
+    const size_t n = playersPosition.size();
+    std::vector<int32_t> held(n, -1);
+    std::vector<Gameplay::Player::SphereController*> justFinished;
+    for (const auto& ref : playersSphereControllers) {
+        Gameplay::Player::SphereController* car = ref.Get();
+        if (!car || car->IsPlayer() || car->initialPosition < 0 || static_cast<size_t>(car->initialPosition) >= n)
+            continue;
+        if (car->finishedPosition >= 0)
+            held[static_cast<size_t>(car->initialPosition)] = car->finishedPosition;
+        else if (car->botStatus == RaceStatus::FinishLine)
+            justFinished.push_back(car);
+    }
+    if (justFinished.empty()) {
+        playersPosition = KeepHeldPlaces(playersPosition, held);
+        return;
+    }
+    // Cars that crossed in the same frame take their places in the order of their distances.
+    const std::vector<int32_t> order = KeepHeldPlaces(playersPosition, held);
+    std::sort(justFinished.begin(), justFinished.end(), [&](auto* a, auto* b) {
+        return order[static_cast<size_t>(a->initialPosition)] < order[static_cast<size_t>(b->initialPosition)];
+    });
+    for (auto* car : justFinished) {
+        std::vector<bool> taken(n, false);
+        for (int32_t place : held)
+            if (place >= 0) taken[static_cast<size_t>(place)] = true;
+        size_t first = 0;
+        while (first < n && taken[first]) ++first;
+        car->finishedPosition = static_cast<int32_t>(first);
+        held[static_cast<size_t>(car->initialPosition)] = car->finishedPosition;
+    }
+    playersPosition = KeepHeldPlaces(playersPosition, held);
+}
+
 void GameplayManager::UpdatePositions() {
     for (const auto& ref : playersSphereControllers) {
         Gameplay::Player::SphereController* car = ref.Get();

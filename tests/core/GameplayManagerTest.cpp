@@ -170,6 +170,23 @@ TEST(GameplayManagerStandings, SortedOrderRanksByDistanceAndTheHigherSlotWinsTie
     for (const Case& c : cases) EXPECT_EQ(GameplayManager::GetSortedOrder(c.distances), c.positions);
 }
 
+TEST(GameplayManagerStandings, HeldPlacesStayAndTheRestFillTheFreePlacesByDistance) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> byDistance, held, expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing held", {3, 0, 2, 5, 4, 1}, {-1, -1, -1, -1, -1, -1}, {3, 0, 2, 5, 4, 1}},
+        // The winner's distance froze at the line and two cars have driven past it since.
+        {"winner passed by distance", {2, 0, 1, 3, 4, 5}, {0, -1, -1, -1, -1, -1}, {0, 1, 2, 3, 4, 5}},
+        {"two held, others keep their order", {5, 4, 0, 1, 2, 3}, {1, 0, -1, -1, -1, -1}, {1, 0, 2, 3, 4, 5}},
+        {"held place out of range is ignored", {0, 1, 2, 3, 4, 5}, {9, -1, -1, -1, -1, -1}, {0, 1, 2, 3, 4, 5}},
+        {"duplicate held place counts once", {0, 1, 2, 3, 4, 5}, {0, 0, -1, -1, -1, -1}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameplayManager::KeepHeldPlaces(c.byDistance, c.held), c.expected) << c.name;
+}
+
 TEST_F(GameplayManagerTest, StandingsAreRecomputedOnlyWhileRacing) {
     const std::vector<int32_t> grid = {0, 1, 2, 3, 4, 5};
     session().playersDistanceCovered = {10, 30, 20, 0, 5, 25};

@@ -59,6 +59,7 @@ void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
     Engine::GameObject* finishObject = Engine::GameObject::CreateChild(parent.transform(), "FinishLine");
     auto* finish = finishObject->AddComponent<FinishLineHandler>();
     finish->stopPosTarget = Lifted(track.parkingSlots);
+    finish->finishLine = track.finishLine;
     finish->distanceChecker = track.distanceChecker;
     finish->camStartPos = track.camStartPos;
     finish->camEndPos = track.camEndPos;

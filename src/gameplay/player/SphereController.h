@@ -122,6 +122,8 @@ public:
     Singletons::RaceStatus botStatus = Singletons::RaceStatus::Idle;
     int32_t initialPosition = 0;
     int32_t currentPosition = 0;
+    // The place a bot crossed the finish line in, held for the rest of the race; -1 before.
+    int32_t finishedPosition = -1;
 
     // --- race events --------------------------------------------------------------------------
     // Subscribed to raceJustStarted by every car.

@@ -277,11 +277,10 @@ void SphereController::FinishLineFunctionalities() {
     }
     const auto& slots = finish->stopPosTarget;
     const size_t index = std::min(static_cast<size_t>(std::max(0, currentPosition)), slots.size() - 1);
-    const Spline::Placement& slot = slots[index];
-    // The car keeps its side of the road as it glides into the slot of its final position.
-    const float lastHalfWidth = MySplineTracker->SplinePointDatas().back().offsetDistance;
-    const Vector3 goal =
-        slot.position + slot.right() * MySplineTracker->CurrentXDistance() * (lastHalfWidth - 0.5f);
+    // The car glides into the slot of its final position itself. Slots are authored on the
+    // road across its width, so adding the car's own side of the road on top of them would put
+    // cars on the verge and stack two cars of a row on one spot.
+    const Vector3 goal = slots[index].position;
     const Vector3 position = Math::Lerp(transform().position(), goal, parkSpeed * Engine::Time::deltaTime());
     if (Engine::Rigidbody* body = MyRigidbody.Get())
         body->SetPosition(position);

@@ -3,6 +3,8 @@
 #include "core/ReferenceHolder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace TorvaneArcadeRacing::Gameplay::Spline {
 
@@ -79,6 +81,23 @@ float SplineController::FindTrackDistance(int pointsCount) const {
     const int count = std::min(pointsCount, static_cast<int>(prefixLengths_.size()));
     if (count <= 1) return 0.0f;
     return prefixLengths_[static_cast<size_t>(count - 1)];
+}
+
+float SplineController::DistanceAlong(const Vector3& point) const {
+    float best = 0.0f;
+    float bestSqr = std::numeric_limits<float>::infinity();
+    for (size_t k = 0; k + 1 < splineMiniPoints_.size(); ++k) {
+        const Vector3 a = splineMiniPoints_[k];
+        const Vector3 ab = splineMiniPoints_[k + 1] - a;
+        const float length = Engine::Math::SqrMagnitude(ab);
+        const float t = length > 0.0f ? Engine::Math::Clamp01(Engine::Math::Dot(point - a, ab) / length) : 0.0f;
+        const float sqr = Engine::Math::SqrMagnitude(point - (a + ab * t));
+        if (sqr < bestSqr) {
+            bestSqr = sqr;
+            best = prefixLengths_[k] + std::sqrt(length) * t;
+        }
+    }
+    return best;
 }
 
 }  // namespace TorvaneArcadeRacing::Gameplay::Spline

@@ -38,6 +38,8 @@ public:
                                                      const Engine::Vector3& endControlPoint);
     // Length of the polyline through the first `pointsCount` mini points; 0 for one or none.
     float FindTrackDistance(int pointsCount) const;
+    // Distance along the polyline of its point nearest to `point`.
+    float DistanceAlong(const Engine::Vector3& point) const;
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
+#include "gameplay/track/FinishLineHandler.h"
 #include "platform/log/Log.h"
 
 #include <cfloat>
@@ -83,6 +84,8 @@ void SplineTracker::Update() {
         case RaceStatus::Crashed:
         case RaceStatus::Recover:
         case RaceStatus::FinishLine:
+            // The car is over the line before the tracker sees it there (the trigger has depth).
+            if (HasFinished()) MarkFinished();
             if (!ShouldTrackThisFrame()) return;
             // A race started before the spline registered would otherwise index empty lists.
             if (!mySplineController_) {
@@ -93,6 +96,13 @@ void SplineTracker::Update() {
             FindCurrentDistance();
             return;
     }
+}
+
+bool SplineTracker::HasFinished() const {
+    const ITrackedCar* car = sphereController();
+    if (!car) return false;
+    if (car->TrackedPlayerType() == PlayerType::Player) return GameplayManager::raceStatus == RaceStatus::FinishLine;
+    return car->TrackedBotStatus() == RaceStatus::FinishLine;
 }
 
 bool SplineTracker::ShouldTrackThisFrame() const {
@@ -205,10 +215,27 @@ void SplineTracker::FindCurrentDistance() {
     }
     currentDistanceCovered_ = spline->FindTrackDistance(previousPointIndex_ + 1) + progress;
 
-    const float total = spline->TotalTrackDistance();
+    const float total = CompletionDistance(*spline);
     currentDistancePercentage_ =
         total > 0.0f ? Engine::Math::Clamp(currentDistanceCovered_ / total, 0.0f, 1.0f) : 0.0f;
 
+    WriteSessionOutputs();
+}
+
+float SplineTracker::CompletionDistance(const SplineController& spline) {
+    if (finishDistance_ > 0.0f) return finishDistance_;
+    // The line ends well beyond the parking slots; measured to its end a race would be over
+    // at nine tenths.
+    auto* holder = Singletons::ReferenceHolder::Instance();
+    const FinishLineHandler* finish = holder ? holder->finishLineHandler.Get() : nullptr;
+    if (!finish || !finish->finishLine) return spline.TotalTrackDistance();
+    finishDistance_ = spline.DistanceAlong(finish->finishLine->position);
+    return finishDistance_ > 0.0f ? finishDistance_ : spline.TotalTrackDistance();
+}
+
+void SplineTracker::MarkFinished() {
+    if (currentDistancePercentage_ >= 1.0f) return;
+    currentDistancePercentage_ = 1.0f;
     WriteSessionOutputs();
 }
 

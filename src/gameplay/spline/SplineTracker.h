@@ -82,6 +82,9 @@ private:
     void FindCheckpointIndexes();
     void FindLateralPosition();
     void WriteSessionOutputs() const;
+    float CompletionDistance(const SplineController& spline);
+    bool HasFinished() const;
+    void MarkFinished();
     static Engine::Vector3 DirectionBetween(const Engine::Vector3& from, const Engine::Vector3& to);
 
     Engine::Ref<Engine::Component> sphereControllerComponent_;
@@ -105,6 +108,8 @@ private:
     float currentXDistance_ = 0.0f;
     float currentDistanceCovered_ = 0.0f;
     float currentDistancePercentage_ = 0.0f;
+    // Distance along the centre line to the finish line, once the finish line is known.
+    float finishDistance_ = -1.0f;
     mutable bool warnedBadSlot_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/scene/Component.h"
 
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -25,6 +26,8 @@ public:
     static constexpr float kSettleRayLength = 60.0f;
 
     std::vector<Spline::Placement> stopPosTarget;
+    // Where the line crosses the road: a race's completion is measured up to it.
+    std::optional<Spline::Placement> finishLine;
     Spline::Placement distanceChecker;
     Spline::Placement camStartPos;
     Spline::Placement camEndPos;

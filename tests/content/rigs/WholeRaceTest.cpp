@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace VoltrixTests {
@@ -20,10 +21,13 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
     FingerDown();
     const double limit = 120.0;
     int crashes = 0;
+    float completionWhileRacing = 0.0f;
     std::vector<RaceStatus> last(6, RaceStatus::Race);
     while (Engine::Time::timeAsDouble() < limit &&
            std::any_of(probes.begin(), probes.end(), [](FinishProbe* p) { return p->finishTime < 0; })) {
         Frame();
+        if (GameplayManager::raceStatus == RaceStatus::Race)
+            completionWhileRacing = session().currentLvlCompletionPercent;
         for (int i = 0; i < 6; ++i) {
             const RaceStatus now = car(i).IsPlayer() ? GameplayManager::raceStatus : car(i).botStatus;
             if (now == RaceStatus::Crashed && last[static_cast<size_t>(i)] != RaceStatus::Crashed) ++crashes;
@@ -48,7 +52,7 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
         const float lateral = Engine::Math::Dot(c.transform().position() - slot.position, slot.right());
         const float along = Engine::Math::Dot(c.transform().position() - slot.position, slot.forward());
         EXPECT_NEAR(along, 0.0f, 1.0f) << "slot " << i;
-        EXPECT_LE(std::abs(lateral), 9.0f) << "slot " << i;
+        EXPECT_LE(std::abs(lateral), 1.0f) << "slot " << i;
     }
     EXPECT_EQ(positions.size(), 6u) << "every car holds its own final position";
     // The player's place is the number of bots that crossed the line before it.
@@ -63,6 +67,61 @@ TEST_F(WholeRaceTest, SixCarsFinishAndParkInTheSlotsOfTheirPositions) {
         EXPECT_LT(p->finishTime, 80.0);
     }
     EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::FinishLine);
+    // The HUD fill and the bots' catch-up read the completion: it runs up to the finish line,
+    // not to the end of the centre line beyond the parking.
+    EXPECT_GT(completionWhileRacing, 0.99f);
+    EXPECT_FLOAT_EQ(session().currentLvlCompletionPercent, 1.0f);
+}
+
+// Shortest distance from `p` to the track's centre line.
+float DistanceFromCentreLine(const std::vector<Engine::Vector3>& line, const Engine::Vector3& p) {
+    float best = std::numeric_limits<float>::infinity();
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+        const Engine::Vector3 ab = line[k + 1] - line[k];
+        const float t = Engine::Math::Clamp01(Engine::Math::Dot(p - line[k], ab) / Engine::Math::SqrMagnitude(ab));
+        best = std::min(best, Engine::Math::Distance(p, line[k] + ab * t));
+    }
+    return best;
+}
+
+TEST_F(WholeRaceTest, FinishedBotsKeepTheirPlacesAndParkInTheirSlotsOnTheRoadWhileThePlayerRaces) {
+    std::vector<FinishProbe*> probes;
+    for (int i = 0; i < 5; ++i) probes.push_back(car(i).gameObject().AddComponent<FinishProbe>());
+    StartRace();  // the player never touches the screen: it stays racing on the grid
+    std::vector<int> changesAfterFinish(5, 0);
+    std::vector<int> heldPosition(5, -1);
+    auto allFinished = [&] {
+        return std::all_of(probes.begin(), probes.end(), [](FinishProbe* p) { return p->finishTime >= 0; });
+    };
+    while (Engine::Time::timeAsDouble() < 150.0 && !allFinished()) {
+        Frame();
+        for (int i = 0; i < 5; ++i) {
+            if (car(i).botStatus != RaceStatus::FinishLine) continue;
+            auto& held = heldPosition[static_cast<size_t>(i)];
+            if (held >= 0 && held != car(i).currentPosition) ++changesAfterFinish[static_cast<size_t>(i)];
+            held = car(i).currentPosition;
+        }
+    }
+    ASSERT_TRUE(allFinished()) << "the bots did not all finish";
+    Seconds(10.0);  // still racing: the standings keep running while the bots park
+    ASSERT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
+
+    const auto* finish = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
+    const float halfWidth = spline().splinePointDatas.back().offsetDistance;
+    for (int i = 0; i < 5; ++i) {
+        auto& c = car(i);
+        const FinishProbe& probe = *probes[static_cast<size_t>(i)];
+        EXPECT_EQ(changesAfterFinish[static_cast<size_t>(i)], 0) << "slot " << i << " was re-ranked after finishing";
+        // Its place is the number of bots that crossed the line before it.
+        const auto ahead = std::count_if(probes.begin(), probes.end(),
+                                         [&](FinishProbe* p) { return p->finishTime < probe.finishTime; });
+        EXPECT_EQ(c.currentPosition, ahead) << "slot " << i;
+        const auto& slot = finish->stopPosTarget[static_cast<size_t>(c.currentPosition)];
+        EXPECT_LT(Engine::Math::Distance(c.transform().position(), slot.position), 1.0f) << "slot " << i;
+        EXPECT_LT(DistanceFromCentreLine(spline().SplineMiniPoints(), c.transform().position()), halfWidth - 1.0f)
+            << "slot " << i << " parked off the road";
+    }
+    EXPECT_EQ(player().currentPosition, 5);
 }
 
 // The cars' own per-frame and per-step work (tracker, driving model, ground rays); the world

@@ -258,22 +258,20 @@ TEST_F(RaceEventsTest, AKnockedBotIsPushedAwayAndStaggersHalfASecondFromTheLastK
 
 // ---- finish ---------------------------------------------------------------------------------
 
-TEST_F(RaceEventsTest, AFinishedCarGlidesIntoTheSlotOfItsPositionKeepingItsSide) {
+TEST_F(RaceEventsTest, AFinishedCarGlidesIntoTheSlotOfItsPositionWhateverSideItFinishedOn) {
     LoadStraight(false);
     StartRace();
     FingerDown();
+    DragFingerTo(kScreenWidth * 0.9f);  // finishing out on the right-hand side of the road
     Seconds(3.0);
     SphereController& me = player();
+    ASSERT_GT(tracker(me).CurrentXDistance(), 0.3f);
     GameplayManager::raceStatus = RaceStatus::FinishLine;
     me.currentPosition = 3;
-    const float side = tracker(me).CurrentXDistance();
     Seconds(10.0);
     const auto* finish =
         TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->finishLineHandler.Get();
-    const auto& slot = finish->stopPosTarget[3];
-    const float lastHalfWidth = tracker(me).SplinePointDatas().back().offsetDistance;
-    const Engine::Vector3 goal = slot.position + slot.right() * side * (lastHalfWidth - 0.5f);
-    EXPECT_LT(Engine::Math::Distance(me.transform().position(), goal), 0.05f);
+    EXPECT_LT(Engine::Math::Distance(me.transform().position(), finish->stopPosTarget[3].position), 0.05f);
     EXPECT_TRUE(me.MyRigidbody->isKinematic());
     EXPECT_TRUE(me.PlayerOnGround);
     EXPECT_EQ(me.AccelInput, 0.0f);
