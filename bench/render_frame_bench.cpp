@@ -7,11 +7,14 @@
 
 #include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
+#include "gameplay/player/SphereController.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,6 +36,17 @@ constexpr double kWarmUpSeconds = 6.0;
 // The lap ends a little after a minute; the measured frames stay well inside it.
 constexpr double kRestartAfterSeconds = 45.0;
 
+// A race that lost its field would time an empty track; the smallest field seen is reported.
+size_t CarsOnTrack() {
+    using TorvaneArcadeRacing::Singletons::GameplayManager;
+    const GameplayManager* session = GameplayManager::Instance();
+    size_t cars = 0;
+    if (session)
+        for (const auto& car : session->playersSphereControllers)
+            if (car.Get()) ++cars;
+    return cars;
+}
+
 void BM_RaceFrameGL(benchmark::State& state) {
     const int quality = int(state.range(0));
     const int width = int(state.range(1)), height = int(state.range(2));
@@ -47,16 +61,20 @@ void BM_RaceFrameGL(benchmark::State& state) {
         auto run = std::make_unique<RaceRun>(BenchRace(width, height, quality), &renderer);
         run->Advance(kWarmUpSeconds);
         renderer.Finish();
+        size_t fewestCars = CarsOnTrack();
         for (auto _ : state) {
             if (run->time() > kRestartAfterSeconds) {
                 state.PauseTiming();
+                run.reset();  // one race at a time: a second one would find the grid taken
                 run = std::make_unique<RaceRun>(BenchRace(width, height, quality), &renderer);
                 run->Advance(kWarmUpSeconds);
+                fewestCars = std::min(fewestCars, CarsOnTrack());
                 state.ResumeTiming();
             }
             run->StepFrame();
             renderer.Finish();
         }
+        state.counters["cars"] = double(fewestCars);
         state.counters["triangles"] = double(renderer.stats().triangles);
         state.counters["draws"] = double(renderer.stats().drawCalls);
     }
@@ -73,15 +91,19 @@ void BM_RaceFrameNull(benchmark::State& state) {
     Engine::NullRenderSystem renderer(1280, 720);
     auto run = std::make_unique<RaceRun>(BenchRace(1280, 720, 1), &renderer);
     run->Advance(kWarmUpSeconds);
+    size_t fewestCars = CarsOnTrack();
     for (auto _ : state) {
         if (run->time() > kRestartAfterSeconds) {
             state.PauseTiming();
+            run.reset();
             run = std::make_unique<RaceRun>(BenchRace(1280, 720, 1), &renderer);
             run->Advance(kWarmUpSeconds);
+            fewestCars = std::min(fewestCars, CarsOnTrack());
             state.ResumeTiming();
         }
         run->StepFrame();
     }
+    state.counters["cars"] = double(fewestCars);
 }
 BENCHMARK(BM_RaceFrameNull)->Unit(benchmark::kMicrosecond);
 
