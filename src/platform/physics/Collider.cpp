@@ -32,6 +32,7 @@ void Collider::SetMaterial(const PhysicMaterial& material) {
 void Collider::MarkShapeChanged() {
     if (!entry_ || !world_) return;
     entry_->shapeDirty = true;
+    world_->MarkChanged();
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

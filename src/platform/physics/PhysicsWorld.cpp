@@ -177,6 +177,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->rigidbody->gameObject().scene() != &scene_) strayBodies.push_back(b->rigidbody);
     for (auto& e : colliders_) {
         if (e->object) world_->removeCollisionObject(e->object.get());
+        e->collider->transform().RemoveWatcher();
         e->collider->world_ = nullptr;
         e->collider->entry_ = nullptr;
     }
@@ -184,6 +185,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         b->rigidbody->velocity_ = ToVector(b->body->getLinearVelocity());
         b->rigidbody->angularVelocity_ = ToVector(b->body->getAngularVelocity());
+        b->rigidbody->transform().RemoveWatcher();
         b->rigidbody->world_ = nullptr;
         b->rigidbody->entry_ = nullptr;
     }
@@ -219,6 +221,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     entry->serial = NextSerial();
     collider.world_ = this;
     collider.entry_ = entry.get();
+    collider.transform().AddWatcher();
     colliders_.push_back(std::move(entry));
     structureDirty_ = true;
 }
@@ -236,6 +239,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
                       [&](const Pair& p) { return p.key.a == entry->serial || p.key.b == entry->serial; });
     }
     Detach(*entry);
+    collider.transform().RemoveWatcher();
     collider.world_ = nullptr;
     collider.entry_ = nullptr;
     std::erase_if(colliders_, [&](const std::unique_ptr<ColliderEntry>& e) { return e.get() == entry; });
@@ -259,6 +263,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     entry->transformVersion = rb.transform().version();
     rb.world_ = this;
     rb.entry_ = entry.get();
+    rb.transform().AddWatcher();
     bodies_.push_back(std::move(entry));
     structureDirty_ = true;
 }
@@ -273,6 +278,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     parts.insert(parts.end(), entry->triggers.begin(), entry->triggers.end());
     for (ColliderEntry* e : parts) Detach(*e);
     if (entry->inWorld) world_->removeRigidBody(entry->body.get());
+    rb.transform().RemoveWatcher();
     rb.world_ = nullptr;
     rb.entry_ = nullptr;
     std::erase_if(bodies_, [&](const std::unique_ptr<BodyEntry>& b) { return b.get() == entry; });
@@ -282,6 +288,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 // ---- refresh --------------------------------------------------------------------------------
 
 void PhysicsWorld::Refresh() {
+    // Queries come many times a frame (four wheel rays a car) and mostly nothing moved in between;
+    // a full pass over every part and body for each of them was a tenth of a race frame.
+    if (!changed_ && !structureDirty_ && !filtersDirty_ && seenWatchedChanges_ == Transform::watchedChanges())
+        return;
+    changed_ = false;
     MigrateStrays();
     RefreshColliderShapes();
     if (structureDirty_) RefreshStructure();
@@ -289,6 +300,7 @@ void PhysicsWorld::Refresh() {
         if (b->rebuild) RebuildBody(*b);
     PushTransforms();
     RefreshFilters();
+    seenWatchedChanges_ = Transform::watchedChanges();
 }
 
 void PhysicsWorld::MigrateStrays() {

@@ -92,9 +92,12 @@ public:
     void RemoveBody(Rigidbody& rigidbody);
     void MarkStructureDirty() { structureDirty_ = true; }
     void MarkFiltersDirty() { filtersDirty_ = true; }
+    // A part's shape, material or body settings changed in a way the next refresh must see.
+    void MarkChanged() { changed_ = true; }
 
     // Brings Bullet up to date with the components: new, removed or re-shaped colliders, layer
-    // changes, and transforms moved by game code. Runs before every step and every query.
+    // changes, and transforms moved by game code. Runs before every step and every query, and
+    // returns at once when nothing it mirrors has changed since it last ran.
     void Refresh();
     void Step(float dt);
     void DeliverContacts();
@@ -206,6 +209,8 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     bool structureDirty_ = true;
     bool filtersDirty_ = false;
+    bool changed_ = true;
+    uint64_t seenWatchedChanges_ = 0;  // Transform::watchedChanges() when it last refreshed
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
     std::vector<Pair> fresh_;

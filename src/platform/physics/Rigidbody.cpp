@@ -82,6 +82,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     entry_->previous = entry_->current = body.getWorldTransform();
     entry_->rebuild = true;
+    world_->MarkChanged();
 }
 
 void Rigidbody::SetUseGravity(bool use) {

@@ -55,7 +55,10 @@ bool GameObject::IsLive(const Component* c) {
 }
 
 void GameObject::SetLayer(int layer) {
-    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    if (transform_.watched()) Transform::NoteWatchedChange();
 }
 
 void GameObject::SetLayerRecursively(int layer) {
@@ -138,6 +141,7 @@ void GameObject::MoveTree(GameObject& root, Scene& to) {
         for (auto& owned : moved) {
             owned->scene_ = &to;
             owned->moving_ = false;
+            if (owned->transform_.watched()) Transform::NoteWatchedChange();
             to.Adopt(std::move(owned));
         }
     }

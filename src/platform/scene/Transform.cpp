@@ -12,6 +12,7 @@ Transform::~Transform() = default;
 void Transform::MarkDirty() {
     // Always walks the subtree: descendants' versions must move on even when already dirty.
     ++version_;
+    if (watchers_ > 0) ++watchedChanges_;
     dirty_ = true;
     matrixDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

@@ -78,6 +78,17 @@ public:
     // Bumped whenever the world placement may have changed; renderers and bodies compare it.
     uint64_t version() const { return version_; }
 
+    // A watched transform (one that carries a collider or a body) reports every change of its
+    // placement, and of its object's layer or scene, to one process-wide count, so the physics
+    // worlds can tell in one comparison that nothing they mirror has moved since they last looked.
+    void AddWatcher() { ++watchers_; }
+    void RemoveWatcher() {
+        if (watchers_ > 0) --watchers_;
+    }
+    bool watched() const { return watchers_ > 0; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
+    static void NoteWatchedChange() { ++watchedChanges_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -106,6 +117,8 @@ private:
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 worldScale_{1.0f};
     uint64_t version_ = 1;
+    int watchers_ = 0;
+    static inline uint64_t watchedChanges_ = 1;
 };
 
 }  // namespace Engine
