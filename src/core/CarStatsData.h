@@ -11,6 +11,8 @@
 #include <vector>
 
 struct CarStatsData {
+    // The name a player sees in the garage and the race report.
+    std::string displayName;
     int32_t carPrice = 0;
     int32_t requiredStars = 0;
     std::vector<int32_t> upgradeCost;
@@ -31,8 +33,11 @@ struct CarStatsData {
     float minAccelPhy = 0.0f;
     float maxAccelPhy = 0.0f;
 
-    // Reads one catalogue entry. Missing fields keep their defaults; a wrong type or a shown
-    // top speed that is not positive (the speed gauge divides by it) gives nothing and `error`
-    // says why.
-    static std::optional<CarStatsData> FromJson(const nlohmann::json& json, std::string& error);
+    static constexpr int kUpgradeCount = 15;
+
+    // Reads one catalogue entry with every number within its stated range (CarStatsData.cpp) and
+    // each min no greater than its max; the speeds and the physics rates are required. On a problem nothing comes back
+    // and `error` names `where` (the file and the car) and the field.
+    static std::optional<CarStatsData> FromJson(const nlohmann::json& json, const std::string& where,
+                                                std::string& error);
 };

@@ -60,7 +60,8 @@ TEST_P(StartStatsTest, ThePlayerDrivesItsUpgradedStatsAndEveryBotTheBaseOnes) {
     const StatsCase& c = GetParam();
     // Car 1 of this catalogue: shown 200.5 to 252.5 km/h, rounded half to even when shown.
     ASSERT_TRUE(gameData().LoadCatalogueText(R"({"cars": [
-        {"minTopSpeedVis": 150, "maxTopSpeedVis": 160, "minTopSpeedPhy": 40, "maxTopSpeedPhy": 45},
+        {"minTopSpeedVis": 150, "maxTopSpeedVis": 160, "minTopSpeedPhy": 40, "maxTopSpeedPhy": 45,
+         "minHandlingPhy": 2, "maxHandlingPhy": 3, "minAccelPhy": 0.3, "maxAccelPhy": 0.4},
         {"minTopSpeedVis": 200.5, "maxTopSpeedVis": 252.5, "minTopSpeedPhy": 50, "maxTopSpeedPhy": 65,
          "minHandlingPhy": 2.5, "maxHandlingPhy": 4.0, "minAccelPhy": 0.4, "maxAccelPhy": 0.7}]})",
                                              "test catalogue"));
