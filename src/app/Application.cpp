@@ -109,7 +109,7 @@ int RunScreenshot(const LaunchOptions& o) {
     const bool portrait = o.orientation == Orientation::Portrait;
     shot.width = o.size ? o.size->width : portrait ? 540 : 960;
     shot.height = o.size ? o.size->height : portrait ? 960 : 540;
-    if (o.seed) shot.botSeed = static_cast<unsigned>(*o.seed);
+    if (o.seed) shot.seed = static_cast<unsigned>(*o.seed);
     const double at = o.screenshotAtSeconds.value_or(3.0);
     if (!Content::Visuals::RenderRaceScreenshot(o.screenshotFile, at, shot)) {
         std::fprintf(stderr, "braxel-voltrix: no screenshot written to %s (see the log)\n",
@@ -124,6 +124,8 @@ int RunScreenshot(const LaunchOptions& o) {
 int RunRace(const LaunchOptions& o) {
     RaceReportOptions race;
     if (o.seed) race.seed = *o.seed;
+    if (o.car) race.car = *o.car;
+    race.driver = o.driver == RaceDriverChoice::AI ? RaceDriver::AI : RaceDriver::Autopilot;
     return RunRaceReport(race, o.json);
 }
 

@@ -30,7 +30,7 @@ std::optional<uint64_t> ParsePositive(std::string_view text, uint64_t max) {
 }
 
 struct RawOptions {
-    std::string seed, size, frames, quitAfter, level, at;
+    std::string seed, size, frames, quitAfter, level, at, car, driver;
     bool windowed = false, fullscreen = false, portrait = false, landscape = false;
     bool noVsync = false, version = false;
 };
@@ -81,6 +81,17 @@ void AddLaterOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
     auto* race =
         app.add_flag("--race", o.race, "Play one race with the autopilot driving and print the standings");
     app.add_flag("--json", o.json, "With --race: print the report as JSON")->needs(race);
+    app.add_option("--car", raw.car, "With --race: the player's car, 0 to 9 (catalogue order)")
+        ->type_name("C")
+        ->needs(race)
+        ->check(Accepts([](const std::string& s) { return ParseCarIndex(s).has_value(); },
+                        "a car number from 0 to 9"));
+    app.add_option("--driver", raw.driver,
+                   "With --race: who drives the player's car, the autopilot (full throttle, centre lane) or ai "
+                   "(the bots' driver)")
+        ->type_name("autopilot|ai")
+        ->needs(race)
+        ->check(Accepts([](const std::string& s) { return ParseDriver(s).has_value(); }, "autopilot or ai"));
     app.add_option("--level", raw.level, "Start at level N")
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParsePositive(s, 1000000).has_value(); },
@@ -102,6 +113,8 @@ void Convert(const RawOptions& raw, LaunchOptions& o) {
     if (!raw.quitAfter.empty()) o.quitAfterSeconds = ParseSeconds(raw.quitAfter);
     if (!raw.level.empty()) o.level = static_cast<int>(*ParseWholeNumber(raw.level));
     if (!raw.at.empty()) o.screenshotAtSeconds = ParseSeconds(raw.at);
+    if (!raw.car.empty()) o.car = ParseCarIndex(raw.car);
+    if (!raw.driver.empty()) o.driver = *ParseDriver(raw.driver);
     o.fullscreen = raw.fullscreen;
     o.vsync = !raw.noVsync;
     if (raw.portrait) o.orientation = Orientation::Portrait;
@@ -126,6 +139,18 @@ std::optional<double> ParseSeconds(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<int> ParseCarIndex(std::string_view text) {
+    auto n = ParseWholeNumber(text);
+    if (!n || *n > static_cast<uint64_t>(kCarCount - 1)) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+std::optional<RaceDriverChoice> ParseDriver(std::string_view text) {
+    if (text == "autopilot") return RaceDriverChoice::Autopilot;
+    if (text == "ai") return RaceDriverChoice::AI;
+    return std::nullopt;
 }
 
 std::optional<WindowSize> ParseWindowSize(std::string_view text) {

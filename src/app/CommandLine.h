@@ -11,6 +11,9 @@
 namespace Voltrix {
 
 enum class Orientation { Portrait, Landscape };
+enum class RaceDriverChoice { Autopilot, AI };
+
+inline constexpr int kCarCount = 10;
 
 struct WindowSize {
     int width = 0;
@@ -30,6 +33,8 @@ struct LaunchOptions {
     // A race with the autopilot and its report; a level (parsed, run by later work); a screenshot.
     bool race = false;
     bool json = false;
+    std::optional<int> car;  // catalogue index 0 to 9
+    RaceDriverChoice driver = RaceDriverChoice::Autopilot;
     std::optional<int> level;
     std::string screenshotFile;
     std::optional<double> screenshotAtSeconds;
@@ -53,6 +58,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& argsWithoutPr
 std::optional<WindowSize> ParseWindowSize(std::string_view text);
 std::optional<uint64_t> ParseWholeNumber(std::string_view text);
 std::optional<double> ParseSeconds(std::string_view text);  // finite, >= 0
+std::optional<int> ParseCarIndex(std::string_view text);     // 0 to 9
+std::optional<RaceDriverChoice> ParseDriver(std::string_view text);  // "autopilot" or "ai"
 
 // The first requested feature that this build cannot run yet, with its flag ("--race"), or empty.
 std::string UnavailableFeature(const LaunchOptions& options);

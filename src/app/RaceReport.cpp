@@ -1,10 +1,11 @@
 #include "app/RaceReport.h"
 
 #include "content/rigs/TestRaceScene.h"
-#include "content/visuals/RaceCarBodies.h"
 #include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
 #include "gameplay/player/SphereController.h"
+#include "gameplay/player/SphereFollower.h"
+#include "gameplay/player/WheelsController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -74,15 +75,18 @@ std::vector<RaceCarResult> SeenCars(const Watch& watch) {
     return cars;
 }
 
-// The bots' bodies are listed in slot order, the player's being the one it chose.
-void NameBodies(std::vector<RaceCarResult>& cars, Engine::Runtime& runtime, int playerCarNumber) {
-    const auto* bodies = runtime.FindObjectOfType<Content::Visuals::RaceCarBodies>();
-    size_t bot = 0;
+// The body each car wears: the object under its wheels, named after its model ("BotCar_7").
+void NameBodies(std::vector<RaceCarResult>& cars) {
+    GameplayManager* session = GameplayManager::Instance();
+    if (!session) return;
     for (RaceCarResult& car : cars) {
-        if (car.player)
-            car.body = fmt::format("Cars/Car_{}", playerCarNumber);
-        else if (bodies && bot < bodies->botCarNumbers.size())
-            car.body = fmt::format("Bots/BotCar_{}", bodies->botCarNumbers[bot++]);
+        const auto slot = static_cast<size_t>(car.slot);
+        if (slot >= session->playersSphereFollowers.size()) continue;
+        const auto* follower = session->playersSphereFollowers[slot].Get();
+        const auto* wheels = follower ? follower->wheelsController.Get() : nullptr;
+        if (!wheels || wheels->transform().children().empty()) continue;
+        car.body = fmt::format("{}/{}", car.player ? "Cars" : "Bots",
+                               wheels->transform().children().front()->gameObject().name());
     }
 }
 
@@ -115,7 +119,9 @@ const RaceCarResult* RaceReport::playerCar() const {
 
 RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     Content::Visuals::RaceRunOptions runOptions;
-    runOptions.botSeed = static_cast<unsigned>(options.seed);
+    runOptions.seed = static_cast<unsigned>(options.seed);
+    runOptions.playerCar = options.car;
+    runOptions.aiDriver = options.driver == RaceDriver::AI;
     runOptions.startAt = kStartAt;
     Content::Visuals::RaceRun run(runOptions, nullptr);
     Watch watch;
@@ -130,7 +136,7 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     report.timeLimit = options.timeLimit;
     report.raceTime = std::max(0.0, run.time() - kStartAt);
     report.cars = SeenCars(watch);
-    NameBodies(report.cars, run.runtime(), runOptions.playerCarNumber);
+    NameBodies(report.cars);
     SortByFinish(report.cars);
     return report;
 }
@@ -153,7 +159,7 @@ std::string FormatStandingsJson(const RaceReport& report) {
         cars.push_back({{"slot", car.slot},
                         {"type", car.player ? "player" : "bot"},
                         {"body", car.body},
-                        {"position", car.position},
+                        {"position", car.position + 1},
                         {"finished", car.finishTime.has_value()},
                         {"finishTime", car.finishTime ? nlohmann::json(*car.finishTime) : nlohmann::json()},
                         {"crashes", car.crashes}});
@@ -162,7 +168,7 @@ std::string FormatStandingsJson(const RaceReport& report) {
                           {"seed", report.seed},
                           {"finished", report.finished()},
                           {"raceTime", report.raceTime},
-                          {"playerPosition", player ? nlohmann::json(player->position) : nlohmann::json()},
+                          {"playerPosition", player ? nlohmann::json(player->position + 1) : nlohmann::json()},
                           {"cars", cars}};
     return out.dump(2) + "\n";
 }

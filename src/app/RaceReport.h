@@ -32,8 +32,13 @@ struct RaceReport {
     const RaceCarResult* playerCar() const;
 };
 
+// Who drives the player's car: the held finger (full throttle, centre lane) or the bots' AI.
+enum class RaceDriver { Autopilot, AI };
+
 struct RaceReportOptions {
     uint64_t seed = 7;
+    int car = 0;  // the player's car, catalogue index 0 to 9
+    RaceDriver driver = RaceDriver::Autopilot;
     double timeLimit = 300.0;  // game seconds from the start signal before the run gives up
 };
 

@@ -84,6 +84,21 @@ public:
     // currentPlayerRank.
     void UpdatePositions();
 
+    // --- the grid (GameplayManagerGrid.cpp) ---------------------------------------------------
+    // Spawns the player's car on the last start slot, then gives it the selected body.
+    void SpawnCars();
+    // Spawns the five bots on slots 0 to 4, each with a different body drawn from the ten.
+    void SpawnBots();
+    // Replaces the player's body with the selected car (car 0 when that one is not owned).
+    void SwitchCar();
+    void SpawnBotCarBody(int index, Engine::GameObject& botGO, int botIndex);
+
+    // --- display values -----------------------------------------------------------------------
+    static float FindCurrentStat(float maxValue, float minValue, int upgradeCount);
+    // The ordinal suffix of the 0-based place `pos`: "st", "nd", "rd", "th".
+    static std::string PositionSideText(int pos, bool caps);
+    static std::string SetSuperscriptText(const std::string& normalText, const std::string& superscriptText);
+
     // --- hooks -------------------------------------------------------------------------------
     void Awake() override;
     void Update() override;
@@ -100,6 +115,14 @@ private:
     // A bot that has finished keeps the place it crossed the line in: its distance stops
     // counting once it parks, and re-ranking it would shuffle it between parking slots.
     void HoldFinishedPlaces();
+    void OnPlayerCarArrived(Engine::GameObject& car);
+    void OnBotArrived(int slot, Engine::GameObject& bot);
+    void StorePlayerInGrid();
+
+    // Bodies still in the pool for the bots of this grid; SwitchCar's requests by number, so a
+    // body that arrives after a newer request is dropped instead of stacking on the car.
+    std::vector<int> botBodyPool_;
+    int switchCarRequest_ = 0;
 
     static inline Engine::Ref<GameplayManager> instance_;
     Engine::EventSubscription sceneLoadedSubscription_ = 0;

@@ -97,4 +97,25 @@ void GameplayManager::UpdatePositions() {
     }
 }
 
+float GameplayManager::FindCurrentStat(float maxValue, float minValue, int upgradeCount) {
+    return (maxValue - minValue) * (static_cast<float>(upgradeCount) / 15.0f) + minValue;
+}
+
+std::string GameplayManager::PositionSideText(int pos, bool caps) {
+    switch (pos) {
+        case 0:
+            return caps ? "ST" : "st";
+        case 1:
+            return caps ? "ND" : "nd";
+        case 2:
+            return caps ? "RD" : "rd";
+        default:
+            return caps ? "TH" : "th";
+    }
+}
+
+std::string GameplayManager::SetSuperscriptText(const std::string& normalText, const std::string& superscriptText) {
+    return normalText + "<sup>" + superscriptText + "</sup>";
+}
+
 }  // namespace TorvaneArcadeRacing::Singletons

@@ -61,7 +61,7 @@ TEST(RaceReportBinary, JsonReportHasEveryCarFinishedInOrder) {
     }
     EXPECT_EQ(players, 1);
     // The race's own standings agree with the order the cars crossed the line.
-    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4, 5})) << r.out;
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 5, 6})) << r.out;
     std::sort(slots.begin(), slots.end());
     EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }

@@ -3,8 +3,12 @@
 
 #include "content/rigs/GameLayers.h"
 #include "gameplay/inputs/PlayerInputHandler.h"
-#include "gameplay/player/BotInputProvider.h"
+#include "gameplay/ai/AIInputHandler.h"
+#include "gameplay/ai/PlayerAIDriver.h"
 #include "gameplay/player/CarSoundsHandler.h"
+#include "gameplay/player/PlayerParticlesController.h"
+#include "gameplay/player/SphereFollower.h"
+#include "gameplay/player/WheelsController.h"
 #include "gameplay/player/SphereController.h"
 #include "gameplay/spline/SplineTracker.h"
 #include "platform/physics/BoxCollider.h"
@@ -60,6 +64,16 @@ SphereController& AddController(Engine::GameObject& sphere, PlayerType type) {
     return *controller;
 }
 
+// The visual car: effects, the whole body that carries the wheels (and, once it arrives, the
+// body template), and the follower. The follower looks for the other two when it is added.
+void BuildFollower(Engine::GameObject& slot) {
+    using namespace TorvaneArcadeRacing::Gameplay::Player;
+    Engine::GameObject::CreateChild(slot.transform(), "Effects")->AddComponent<PlayerParticlesController>();
+    Engine::GameObject* whole = Engine::GameObject::CreateChild(slot.transform(), "WholeBody");
+    whole->AddComponent<WheelsController>()->groundLayer = GameLayers::GroundMask;
+    slot.AddComponent<SphereFollower>();
+}
+
 Engine::GameObject& BuildRoot(const char* rootName, const char* sphereName, const char* tag, int layer,
                               Engine::GameObject*& sphereOut) {
     GameLayers::Define();
@@ -72,17 +86,33 @@ Engine::GameObject& BuildRoot(const char* rootName, const char* sphereName, cons
     AddBody(*sphere);
     Engine::GameObject* follower = Engine::GameObject::CreateChild(root->transform(), kFollowerSlotName);
     follower->SetTag(tag);
+    BuildFollower(*follower);
     sphereOut = sphere;
     return *root;
 }
 
+template <class Driver>
+Driver& AddDriver(Engine::GameObject& sphere) {
+    auto* ai = sphere.AddComponent<Driver>();
+    ai->blocksLayer = GameLayers::AIBlocksMask;
+    ai->obstacleLayer = GameLayers::AIObstacleMask;
+    return *ai;
+}
+
 }  // namespace
 
-Engine::GameObject* BuildRacer() {
+TorvaneArcadeRacing::Gameplay::AI::AIInputHandler& AddAIDriver(Engine::GameObject& sphere) {
+    return AddDriver<TorvaneArcadeRacing::Gameplay::AI::AIInputHandler>(sphere);
+}
+
+Engine::GameObject* BuildRacer(RacerDriver driver) {
     Engine::GameObject* sphere = nullptr;
     Engine::GameObject& root = BuildRoot("Racer", kPlayerSphereName, "Player", GameLayers::Player, sphere);
-    // The driver copies the input controller before the tracker and the model read this frame.
-    sphere->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::PlayerInputHandler>();
+    // The driver decides before the tracker and the model read it this frame.
+    if (driver == RacerDriver::AI)
+        AddDriver<TorvaneArcadeRacing::Gameplay::AI::PlayerAIDriver>(*sphere);
+    else
+        sphere->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::PlayerInputHandler>();
     AddController(*sphere, PlayerType::Player);
     return &root;
 }
@@ -90,14 +120,14 @@ Engine::GameObject* BuildRacer() {
 Engine::GameObject* BuildBot() {
     Engine::GameObject* sphere = nullptr;
     Engine::GameObject& root = BuildRoot("Bot", kBotSphereName, "Bot", GameLayers::Bot, sphere);
-    sphere->AddComponent<TorvaneArcadeRacing::Gameplay::Player::BotInputProvider>();
+    AddAIDriver(*sphere);
     AddController(*sphere, PlayerType::Bot);
     return &root;
 }
 
-void Register(Engine::Runtime& rt) {
+void Register(Engine::Runtime& rt, RacerDriver driver) {
     GameLayers::Define();
-    rt.RegisterTemplate(kRacerPath, BuildRacer);
+    rt.RegisterTemplate(kRacerPath, [driver] { return BuildRacer(driver); });
     rt.RegisterTemplate(kBotPath, BuildBot);
 }
 

@@ -7,7 +7,10 @@
 //   Racer (root, CarSoundsHandler)
 //   ├── PlayerSphere   tag "Player", layer Player: Rigidbody, SphereCollider, BoxCollider,
 //   │                  PlayerInputHandler, SplineTracker, SphereController
-//   └── CarFollower    the visual body's slot
+//   └── CarFollower    SphereFollower; its children Effects (PlayerParticlesController) and
+//                      WholeBody (WheelsController), under which the body template goes
+//
+// A bot's sphere is tagged "Bot" on layer Bot and drives with an AIInputHandler.
 //
 // The sphere object's origin is the bottom of the sphere, so "the car's position" is where
 // it touches the road: placements and ground rays put it on the hit point.
@@ -18,6 +21,10 @@ namespace Engine {
 class GameObject;
 class Runtime;
 }  // namespace Engine
+
+namespace TorvaneArcadeRacing::Gameplay::AI {
+class AIInputHandler;
+}
 
 namespace Content::CarRigs {
 
@@ -30,9 +37,16 @@ inline constexpr const char* kFollowerSlotName = "CarFollower";
 inline constexpr float kSphereRadius = 1.0f;
 inline constexpr float kBodyMass = 1.0f;
 
-void Register(Engine::Runtime& rt);
+// Who drives the player's car: the player's input, or the bots' driver (simulated races).
+enum class RacerDriver { Player, AI };
 
-Engine::GameObject* BuildRacer();
+void Register(Engine::Runtime& rt, RacerDriver driver = RacerDriver::Player);
+
+Engine::GameObject* BuildRacer(RacerDriver driver = RacerDriver::Player);
 Engine::GameObject* BuildBot();
+
+// The bots' driver with its probe layers, added to a car's sphere before its controller so
+// that it decides before the controller reads it each frame.
+TorvaneArcadeRacing::Gameplay::AI::AIInputHandler& AddAIDriver(Engine::GameObject& sphere);
 
 }  // namespace Content::CarRigs

@@ -15,6 +15,10 @@ inline constexpr int Trigger = 12;   // finish line, obstacle start triggers
 void Define();
 
 inline constexpr Engine::LayerMask GroundMask{1 << Ground};
+// What a bot's driver steers round: obstacles and other cars in its way, and in its lane scan
+// only the obstacles, so that a car ahead never closes a lane the way a wall does.
+inline constexpr Engine::LayerMask AIBlocksMask{(1 << Obstacle) | (1 << Player) | (1 << Bot)};
+inline constexpr Engine::LayerMask AIObstacleMask{1 << Obstacle};
 // Far ahead of the player a bot stops hitting obstacles the player has not woken yet.
 inline constexpr Engine::LayerMask BotIgnoreMask{1 << Obstacle};
 // Far behind, out of sight, it no longer touches obstacles or other cars either.

@@ -136,54 +136,14 @@ void RegisterTestRaceScene(Engine::Runtime& rt) {
 // ---- the grid -------------------------------------------------------------------------------
 
 void TestRaceGrid::Start() {
-    const auto* registry = ReferenceHolder::Instance();
-    const StartLineHandler* startLine = registry ? registry->startLineHandler.Get() : nullptr;
-    if (!startLine) startLine = Engine::FindObjectOfType<StartLineHandler>();
-    if (!startLine || startLine->startPosTarget.size() != StartLineHandler::kSlotCount) {
-        Engine::Log::Error("test race grid: no start line with six slots; no cars spawned");
+    GameplayManager* session = GameplayManager::Instance();
+    if (!session) {
+        Engine::Log::Error("race grid: no game session; no cars spawned");
         return;
     }
-    const int slots = static_cast<int>(startLine->startPosTarget.size());
-    if (GameplayManager* session = GameplayManager::Instance()) {
-        session->playersSphereControllers.assign(static_cast<size_t>(slots), {});
-        session->playersSphereFollowers.assign(static_cast<size_t>(slots), {});
-    }
-    SpawnPlayer(slots - 1);
-    if (spawnBots)
-        for (int i = 0; i < slots - 1; ++i) SpawnBot(i);
-}
-
-void TestRaceGrid::SpawnPlayer(int slot) {
-    Engine::Runtime* rt = Engine::Runtime::Current();
-    Engine::GameObject* car = rt ? rt->InstantiateTemplate(CarRigs::kRacerPath) : nullptr;
-    auto* controller = car ? car->GetComponentInChildren<SphereController>() : nullptr;
-    if (!controller) return;
-    const StartLineHandler* startLine = Engine::FindObjectOfType<StartLineHandler>();
-    const auto& place = startLine->startPosTarget[static_cast<size_t>(slot)];
-    car->transform().SetPositionAndRotation(place.position, place.rotation);
-    controller->initialPosition = slot;
-    if (auto* registry = ReferenceHolder::Instance()) {
-        registry->playerSphereController = controller;
-        registry->playerSphereTransform = &controller->transform();
-    }
-    if (GameplayManager* session = GameplayManager::Instance())
-        session->playersSphereControllers[static_cast<size_t>(slot)] = controller;
-    GameplayManager::raceStatus = RaceStatus::StartLine;
-}
-
-void TestRaceGrid::SpawnBot(int slot) {
-    Engine::Runtime* rt = Engine::Runtime::Current();
-    Engine::GameObject* car = rt ? rt->InstantiateTemplate(CarRigs::kBotPath) : nullptr;
-    auto* controller = car ? car->GetComponentInChildren<SphereController>() : nullptr;
-    if (!controller) return;
-    car->SetName("Bot_" + std::to_string(slot));
-    const StartLineHandler* startLine = Engine::FindObjectOfType<StartLineHandler>();
-    const auto& place = startLine->startPosTarget[static_cast<size_t>(slot)];
-    car->transform().SetPositionAndRotation(place.position, place.rotation);
-    controller->initialPosition = slot;
-    controller->botStatus = RaceStatus::StartLine;
-    if (GameplayManager* session = GameplayManager::Instance())
-        session->playersSphereControllers[static_cast<size_t>(slot)] = controller;
+    // The track is already in the scene, so the registry has found its start and finish lines.
+    session->SpawnCars();
+    if (spawnBots) session->SpawnBots();
 }
 
 }  // namespace Content

@@ -38,16 +38,12 @@ Engine::GameObject* BuildTrack(const TorvaneArcadeRacing::Content::TrackData& tr
 void BuildRaceScene(const TorvaneArcadeRacing::Content::TrackData& track, Engine::Scene& scene,
                     bool spawnBots = true);
 
-// Spawns the six cars once the scene has loaded, as the race setup does: the player on the
-// last start slot (race state StartLine), the bots on slots 0 to 4, all registered in slot order.
+// Asks the session for the cars once the scene has loaded, as the track loader does: the
+// player on the last start slot, and the bots on slots 0 to 4 when `spawnBots` is on.
 class TestRaceGrid : public Engine::Component {
 public:
     bool spawnBots = true;
     void Start() override;
-
-private:
-    void SpawnPlayer(int slot);
-    void SpawnBot(int slot);
 };
 
 }  // namespace Content

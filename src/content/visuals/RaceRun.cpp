@@ -1,5 +1,6 @@
 #include "content/visuals/RaceRun.h"
 
+#include "content/rigs/CarRigs.h"
 #include "content/scenes/LauncherScene.h"
 #include "content/visuals/RaceScene.h"
 #include "core/GameDataManager.h"
@@ -13,9 +14,20 @@ namespace Content::Visuals {
 
 namespace {
 
+using TorvaneArcadeRacing::Singletons::GameDataManager;
 using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::OrientationType;
 using TorvaneArcadeRacing::Singletons::RaceStatus;
+
+// The run's car is the player's for this run only: nothing here is saved.
+void SelectPlayerCar(int car) {
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data) return;
+    auto& status = data->gameData.carUnlockStatus;
+    if (car < 0 || static_cast<size_t>(car) >= status.size()) car = 0;
+    if (static_cast<size_t>(car) < status.size()) status[static_cast<size_t>(car)] = 2;
+    data->currentSelectedCarIndex = car;
+}
 
 }  // namespace
 
@@ -25,14 +37,14 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     if (renderSystem) runtime_->AddSystem(renderSystem);
     RaceSceneOptions sceneOptions;
     if (!options.theme.empty()) sceneOptions.theme = options.theme;
-    sceneOptions.playerCarNumber = std::clamp(options.playerCarNumber, 1, 10);
-    sceneOptions.botSeed = options.botSeed;
     Content::RegisterLauncherScene(*runtime_);
     RegisterRaceScene(*runtime_, sceneOptions);
+    if (options.aiDriver) CarRigs::Register(*runtime_, CarRigs::RacerDriver::AI);
     runtime_->LoadSceneImmediate(Content::kLauncherSceneName);
-    if (!TorvaneArcadeRacing::Singletons::GameDataManager::Instance())
-        Engine::GameObject::Create("GameDataManager")
-            ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+    if (!GameDataManager::Instance())
+        Engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+    SelectPlayerCar(options.playerCar);
+    if (GameplayManager* session = GameplayManager::Instance()) session->rng.seed(options.seed);
     Engine::InputFeed::SetScreenSize({float(options.width), float(options.height)});
     // The chase camera frames the car for the screen's shape.
     GameplayManager::currentOrientation =
@@ -57,6 +69,7 @@ void RaceRun::ApplyQuality() {
 void RaceRun::PressStart() {
     GameplayManager::raceStatus = RaceStatus::Race;
     if (GameplayManager* session = GameplayManager::Instance()) session->raceJustStarted.Raise();
+    if (options_.aiDriver) return;
     const float lane = std::clamp(options_.lane, -1.0f, 1.0f);
     finger_ = {float(options_.width) * 0.5f * (1.0f + lane * 0.8f), float(options_.height) * 0.6f};
     Engine::InputFeed::TouchDown(0, finger_);

@@ -1,8 +1,8 @@
 #pragma once
 // A race played on its own runtime and virtual clock with real physics, as the screenshots and
 // the frame benchmarks need it: the launcher's managers, then the race (or showroom) scene; the
-// start is pressed at `startAt` with the finger held down (full throttle, on `lane`), and nitro
-// fires at `nitroAt`. The caller's render system, if any, joins the frame loop.
+// start is pressed at `startAt` with the finger held down (full throttle, on `lane`) unless the
+// AI drives the player's car, and nitro fires at `nitroAt`. The caller's render system, if any, joins the frame loop.
 
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Runtime.h"
@@ -20,8 +20,9 @@ struct RaceRunOptions {
     int height = 540;
     ScreenshotScene scene = ScreenshotScene::Race;
     std::string theme;        // empty: the track's own theme
-    int playerCarNumber = 1;  // 1 to 10
-    unsigned botSeed = 7;
+    int playerCar = 0;   // catalogue index 0 to 9, owned for the run
+    unsigned seed = 7;   // the session's random source: the bots' bodies and their lane changes
+    bool aiDriver = false;  // the bots' driver at the player's wheel instead of the finger
     double startAt = 1.0;  // seconds of game time on the grid before the start
     std::optional<double> nitroAt;
     float lane = 0.0f;  // where the finger sits, -1 (left edge) to 1

@@ -5,7 +5,6 @@
 #include "content/scenery/TrackScenery.h"
 #include "content/visuals/CarMaterials.h"
 #include "content/visuals/CarTemplates.h"
-#include "content/visuals/RaceCarBodies.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/camera/CameraOrientationHandler.h"
 #include "platform/log/Log.h"
@@ -90,9 +89,6 @@ void DressRaceScene(Engine::Scene& scene, const RaceSceneOptions& options) {
     Scenery::TrackScenery::ApplyLighting(theme, scene);
     AddPostProcessing(scene);
     AddChaseCamera(scene, theme);
-    auto* bodies = Engine::GameObject::Create("RaceCarBodies", &scene)->AddComponent<RaceCarBodies>();
-    bodies->playerCarNumber = options.playerCarNumber;
-    bodies->seed = options.botSeed;
 }
 
 void BuildShowroomScene(Engine::Scene& scene, const RaceSceneOptions& options) {

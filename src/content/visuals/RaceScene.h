@@ -21,8 +21,6 @@ inline constexpr const char* kShowroomSceneName = "ShowroomLineUp";
 
 struct RaceSceneOptions {
     std::string theme = Themes::kTestSceneTheme;
-    int playerCarNumber = 1;
-    unsigned botSeed = 7;
 };
 
 // Registers both scenes, the car rigs and the car body templates.

@@ -53,6 +53,9 @@ protected:
         Engine::GameObject::Create("GameDataManager")
             ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
         Engine::InputFeed::SetScreenSize({kScreenWidth, kScreenHeight});
+        // The bots' bodies and lane changes draw from the session's random source: the same
+        // race every run.
+        session().rng.seed(raceSeed);
         if (loadRaceScene) LoadRace();
     }
 
@@ -130,6 +133,7 @@ protected:
     }
 
     bool loadRaceScene = true;
+    unsigned raceSeed = std::getenv("VX_RACE_SEED") ? unsigned(std::atoi(std::getenv("VX_RACE_SEED"))) : 7u;
     Engine::VirtualClock clock;
     Engine::PhysicsSystem physics;
     std::unique_ptr<Engine::Runtime> rt;

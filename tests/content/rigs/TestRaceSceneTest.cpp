@@ -2,7 +2,7 @@
 #include "content/rigs/GameLayers.h"
 #include "content/rigs/RaceFixture.h"
 #include "gameplay/inputs/PlayerInputHandler.h"
-#include "gameplay/player/BotInputProvider.h"
+#include "gameplay/ai/AIInputHandler.h"
 #include "gameplay/player/CarSoundsHandler.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "gameplay/track/StartLineHandler.h"
@@ -53,10 +53,11 @@ TEST_F(TestRaceSceneTest, TheGridStandsOnTheRoadWaitingOnTheStartLine) {
         EXPECT_NEAR(c.SteerInput, p.x / halfWidth, 1e-3f);
         if (i < 5) {
             EXPECT_EQ(c.botStatus, RaceStatus::StartLine);
-            const auto* driver = c.GetComponent<TorvaneArcadeRacing::Gameplay::Player::BotInputProvider>();
+            const auto* driver = c.GetComponent<TorvaneArcadeRacing::Gameplay::AI::AIInputHandler>();
             ASSERT_NE(driver, nullptr);
-            EXPECT_NEAR(driver->SteerInput(), c.SteerInput, 1e-3f) << "a bot holds its grid lane";
-            EXPECT_EQ(driver->AccelInput(), 1.0f);
+            // Odd slots wait in the right half, even ones in the left, engine off.
+            EXPECT_EQ(driver->SteerInput(), i % 2 ? 0.5f : -0.5f);
+            EXPECT_EQ(driver->AccelInput(), 0.0f);
         } else {
             EXPECT_NE(c.GetComponent<TorvaneArcadeRacing::Gameplay::Inputs::PlayerInputHandler>(), nullptr);
         }

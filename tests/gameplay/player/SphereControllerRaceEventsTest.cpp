@@ -66,6 +66,7 @@ TEST_P(StartStatsTest, ThePlayerDrivesItsUpgradedStatsAndEveryBotTheBaseOnes) {
          "minHandlingPhy": 2.5, "maxHandlingPhy": 4.0, "minAccelPhy": 0.4, "maxAccelPhy": 0.7}]})",
                                              "test catalogue"));
     gameData().currentSelectedCarIndex = 1;
+    gameData().gameData.carUnlockStatus[1] = 2;  // an unowned choice would race car 0
     gameData().gameData.tsUpgradeCount[1] = c.upgrades;
     gameData().gameData.hUpgradeCount[1] = c.upgrades;
     gameData().gameData.aUpgradeCount[1] = c.upgrades;
