@@ -133,7 +133,7 @@ protected:
     }
 
     bool loadRaceScene = true;
-    unsigned raceSeed = std::getenv("VX_RACE_SEED") ? unsigned(std::atoi(std::getenv("VX_RACE_SEED"))) : 7u;
+    unsigned raceSeed = 7;
     Engine::VirtualClock clock;
     Engine::PhysicsSystem physics;
     std::unique_ptr<Engine::Runtime> rt;
