@@ -1,0 +1,36 @@
+#pragma once
+// The impact sounds of obstacles and props: a shared pool of positional sources owned by the
+// sound manager. Obstacles call Play; whatever serves the pool registers itself as the sink.
+// With no sink (no sound manager in the scene, or a headless run) the call is silent.
+
+#include "platform/math/Math.h"
+
+#include <cstdint>
+
+namespace TorvaneArcadeRacing::Gameplay::Obstacles {
+
+// Index into the sound manager's impact clips; a prop's `bodyType` is this value + 1.
+enum class InteractableSoundType : int32_t { Metal = 0, Plastic = 1, Wood = 2, Container = 3, Thunder = 4 };
+
+class IInteractableSoundSink {
+public:
+    virtual ~IInteractableSoundSink() = default;
+    // `spatialBlend` 0 is flat (heard the same everywhere), 1 fully positional.
+    virtual void PlayInteractableSound(InteractableSoundType soundType, const Engine::Vector3& position,
+                                       float spatialBlend) = 0;
+};
+
+class InteractableSounds {
+public:
+    // The sink stays registered until it unregisters itself (pass null).
+    static void SetSink(IInteractableSoundSink* sink) { sink_ = sink; }
+    static IInteractableSoundSink* sink() { return sink_; }
+    static void Play(InteractableSoundType soundType, const Engine::Vector3& position, float spatialBlend) {
+        if (sink_) sink_->PlayInteractableSound(soundType, position, spatialBlend);
+    }
+
+private:
+    static inline IInteractableSoundSink* sink_ = nullptr;
+};
+
+}  // namespace TorvaneArcadeRacing::Gameplay::Obstacles
