@@ -99,6 +99,19 @@ public:
     static std::string PositionSideText(int pos, bool caps);
     static std::string SetSuperscriptText(const std::string& normalText, const std::string& superscriptText);
 
+    // --- weighted random unlock (GameplayManagerUnlock.cpp) ----------------------------------
+    // Maps kept in the order their entries were added, which is the order the draw walks.
+    using CandidatePool = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+    using WeightedItems = std::vector<std::pair<int32_t, float>>;
+    // Prunes `items` in place of everything in `excludeList` (and of emptied categories), picks
+    // a category by `rarityChance` among those left, then an item of it uniformly: {category,
+    // item}, or {-1, -1} when nothing is left.
+    std::vector<int32_t> UnlockRandomItem(CandidatePool& items, const std::vector<int32_t>& excludeList,
+                                          const std::vector<float>& rarityChance);
+    // A key chosen with probability weight / total; the last key if rounding walks past the end
+    // (or every weight is 0); -1 for an empty map.
+    int32_t WeightedRandomSelect(const WeightedItems& weightedItems);
+
     // --- hooks -------------------------------------------------------------------------------
     void Awake() override;
     void Update() override;
