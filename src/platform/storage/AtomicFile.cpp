@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +32,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 int gFailWrites = 0;
 int gFailWritesError = 0;
+int gFailKeepAsideError = 0;
 
 bool WriteAll(int fd, std::string_view contents) {
     if (gFailWrites > 0) {
@@ -126,6 +128,10 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 void AtomicFile::FailNextWritesForTests(int count, int error) {
     gFailWrites = count;
     gFailWritesError = error;
+}
+
+void AtomicFile::FailNextKeepAsideForTests(int error) {
+    gFailKeepAsideError = error;
 }
 
 FileResult AtomicFile::SyncFolder(const std::filesystem::path& folder) {
@@ -264,8 +270,15 @@ std::vector<std::filesystem::path> AtomicFile::KeptAsideCopies(const std::filesy
     return copies;
 }
 
-KeepAsideResult AtomicFile::KeepAside(const std::filesystem::path& path, std::string_view suffix) {
+KeepAsideResult AtomicFile::KeepAside(const std::filesystem::path& requested, std::string_view suffix,
+                                      AsideMode mode) {
     KeepAsideResult result;
+    // A symlinked file is kept aside beside its target, and the link stays for the next write.
+    const std::filesystem::path path = WriteTarget(requested);
+    if (gFailKeepAsideError != 0) {
+        static_cast<FileResult&>(result) = Failure("keep aside", path, std::exchange(gFailKeepAsideError, 0));
+        return result;
+    }
     const std::string base = path.string() + std::string(suffix);
     // Numbers only grow, so the newest copy is always the highest and pruning the lowest
     // removes the oldest.
@@ -275,7 +288,9 @@ KeepAsideResult AtomicFile::KeepAside(const std::filesystem::path& path, std::st
                                   .value_or(0) + 1);
     for (int attempt = 0; attempt < 1000; ++attempt, ++next) {
         const std::filesystem::path candidate = next == 0 ? base : base + "." + std::to_string(next);
-        const int error = RenameNoReplace(path, candidate);
+        const int error = mode == AsideMode::Move       ? RenameNoReplace(path, candidate)
+                          : ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0 ? 0
+                                                                          : errno;
         if (error == EEXIST) continue;  // another process took the name first
         if (error != 0) {
             static_cast<FileResult&>(result) = Failure("keep aside", path, error);

@@ -57,11 +57,16 @@ public:
     // Rename `from` to `to` (replacing `to`) durably.
     static FileResult Move(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // Keep a damaged file aside by renaming it to `<path><suffix>`, or `<suffix>.1`, `.2`, ... when
-    // taken. No copy is made (so a full disk cannot stop it) and the name is claimed atomically,
-    // so two processes never rename one another's copy away. The oldest copies beyond
+    // How a file is kept aside: moved away (the path is then free), or linked, so the file stays
+    // where it is as well until the next write replaces it.
+    enum class AsideMode { Move, Link };
+
+    // Keep a damaged file aside under `<path><suffix>`, or `<suffix>.1`, `.2`, ... when taken.
+    // No copy is made (so a full disk cannot stop it) and the name is claimed atomically, so two
+    // processes never rename one another's copy away. The oldest copies beyond
     // kKeptAsideCopies are then removed.
-    static KeepAsideResult KeepAside(const std::filesystem::path& path, std::string_view suffix = ".corrupt");
+    static KeepAsideResult KeepAside(const std::filesystem::path& path, std::string_view suffix = ".corrupt",
+                                     AsideMode mode = AsideMode::Move);
 
     // The copies kept aside for `path`, oldest first.
     static std::vector<std::filesystem::path> KeptAsideCopies(const std::filesystem::path& path,
@@ -73,6 +78,8 @@ public:
 
     // Test hook: the next `count` writes of file contents fail with `error` (e.g. ENOSPC).
     static void FailNextWritesForTests(int count, int error);
+    // Test hook: the next KeepAside fails with `error`, as on a filesystem that refuses it.
+    static void FailNextKeepAsideForTests(int error);
 
 private:
     static FileResult SyncFolder(const std::filesystem::path& folder);

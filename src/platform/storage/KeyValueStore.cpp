@@ -49,16 +49,21 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     return value ? *value : std::string(defaultValue);
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) {
+void KeyValueStore::Set(std::string_view key, Value value) {
     EnsureLoaded();
-    values_.insert_or_assign(std::string(key), Value(value));
+    auto it = values_.find(key);
+    // Setting what is already there changes nothing, so it writes nothing.
+    if (it != values_.end() && it->second == value) return;
+    values_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }
 
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    Set(key, Value(value));
+}
+
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    EnsureLoaded();
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    dirty_ = true;
+    Set(key, Value(std::string(value)));
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
@@ -78,6 +83,7 @@ void KeyValueStore::DeleteAll() {
     // Nothing on disk is worth reading any more, but a damaged file must still be kept aside
     // before the next Save replaces it, so the load still runs.
     EnsureLoaded();
+    if (values_.empty()) return;
     values_.clear();
     dirty_ = true;
 }
@@ -85,7 +91,14 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::Save() {
     EnsureLoaded();
     if (!dirty_) return true;
+    if (!writable_) return false;  // said once, when the file was found
     FileResult result = AtomicFile::Write(file_, Serialize());
+    if (result.status == FileStatus::ReadOnly) {
+        if (!warnedReadOnly_)
+            Log::Warning(fmt::format("Settings changed in the game are not saved: {}", result.error));
+        warnedReadOnly_ = true;
+        return false;
+    }
     if (!result) {
         Log::Error(fmt::format("Settings were not saved: {}", result.error));
         return false;
@@ -102,10 +115,15 @@ void KeyValueStore::EnsureLoaded() {
 
 void KeyValueStore::Load() {
     values_.clear();
-    FileReadResult read = AtomicFile::Read(file_);
+    AtomicFile::RemoveLeftovers(file_);
+    FileReadResult read = AtomicFile::Read(file_, kMaxFileBytes);
     if (read.status == FileStatus::NotFound) return;
     if (!read.ok()) {
-        MoveAside(read.error);
+        // Not a damaged file: it may be perfectly good and only out of reach this run.
+        writable_ = false;
+        Log::Warning(fmt::format("The settings file cannot be read ({}); playing on default settings, which "
+                                 "will not be saved over it",
+                                 read.error));
         return;
     }
     int skipped = 0;
@@ -115,7 +133,7 @@ void KeyValueStore::Load() {
         MoveAside(problem);
         return;
     }
-    if (skipped > 0) CopyAside(read.contents, skipped);
+    if (skipped > 0) LinkAside(skipped);
 }
 
 bool KeyValueStore::Parse(const std::string& text, int& skipped, std::string& problem) {
@@ -164,38 +182,29 @@ std::string KeyValueStore::Serialize() const {
     }
 }
 
-std::filesystem::path KeyValueStore::FreeAsideName() const {
-    std::filesystem::path candidate = file_.string() + ".corrupt";
-    std::error_code error;
-    for (int n = 1; std::filesystem::exists(candidate, error) && n < 1000; ++n)
-        candidate = file_.string() + ".corrupt." + std::to_string(n);
-    return candidate;
-}
-
 void KeyValueStore::MoveAside(std::string_view reason) {
-    const std::filesystem::path aside = FreeAsideName();
-    FileResult moved = AtomicFile::Move(file_, aside);
-    if (moved) {
+    const KeepAsideResult kept = AtomicFile::KeepAside(file_);
+    if (kept) {
         Log::Warning(
             fmt::format("The settings file {} is unusable ({}); it was kept as {} and settings start empty",
-                        file_.string(), reason, aside.string()));
-    } else {
-        Log::Warning(fmt::format(
-            "The settings file {} is unusable ({}) and could not be kept aside ({}); settings start "
-            "empty",
-            file_.string(), reason, moved.error));
+                        file_.string(), reason, kept.keptAs.string()));
+        return;
     }
+    writable_ = false;
+    Log::Warning(fmt::format(
+        "The settings file {} is unusable ({}) and could not be kept aside ({}); playing on default settings, "
+        "which will not be saved over it",
+        file_.string(), reason, kept.error));
 }
 
-void KeyValueStore::CopyAside(const std::string& text, int skipped) {
-    const std::filesystem::path aside = FreeAsideName();
-    FileResult copied = AtomicFile::Write(aside, text);
-    Log::Warning(
-        fmt::format("The settings file {} has {} entr{} that are neither an integer nor a text; they were "
-                    "skipped{}",
-                    file_.string(), skipped, skipped == 1 ? "y" : "ies",
-                    copied ? fmt::format(" and the file was copied to {}", aside.string())
-                           : fmt::format(" and the file could not be copied aside ({})", copied.error)));
+void KeyValueStore::LinkAside(int skipped) {
+    const KeepAsideResult kept = AtomicFile::KeepAside(file_, ".corrupt", AtomicFile::AsideMode::Link);
+    if (!kept) writable_ = false;
+    Log::Warning(fmt::format(
+        "The settings file {} has {} entr{} that are neither an integer nor a text; they were skipped{}",
+        file_.string(), skipped, skipped == 1 ? "y" : "ies",
+        kept ? fmt::format(" and the file was kept as {}", kept.keptAs.string())
+             : fmt::format(", and as the file could not be kept aside ({}) it will not be saved over", kept.error)));
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/storage/KeyValueStore.h"
 
+#include "platform/storage/AtomicFile.h"
 #include "StorageTestSupport.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Prefs.h"
@@ -7,7 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <functional>
 
 using Engine::KeyValueStore;
 using Engine::Prefs;
@@ -18,6 +24,12 @@ using StorageTest::TempFolder;
 using StorageTest::WriteText;
 
 namespace {
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -146,14 +158,117 @@ TEST_F(KeyValueStoreTest, ASecondBadFileDoesNotOverwriteTheFirst) {
     EXPECT_EQ(ReadText(dir / "prefs.json.corrupt.1"), "second bad");
 }
 
-TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideRatherThanOverwritten) {
-    std::filesystem::create_directory(file);  // reading a folder fails even for root
-    WriteText(file / "inside", "keep me");
+TEST_F(KeyValueStoreTest, AFileThatCannotBeReadIsLeftExactlyAsItIsAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+        // Would block the start forever if opened without O_NONBLOCK.
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        // Would grow memory without bound if read to its end.
+        {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"larger than the cap",
+         [](const auto& p) { WriteText(p, "{\"a\": \"" + std::string(KeyValueStore::kMaxFileBytes, 'x') + "\"}"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder / "prefs.json";
+        c.make(path);
+        const auto before = std::filesystem::symlink_status(path).type();
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        KeyValueStore store(path);
+        store.SetInt("a", 1);
+        EXPECT_FALSE(store.Save());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(store.GetInt("a"), 1) << "the game plays on with the values in memory";
+        EXPECT_FALSE(store.CanWrite());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"prefs.json"}) << "nothing kept aside";
+        EXPECT_NE(log.text().find("cannot be read"), std::string::npos) << log.text();
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFileThatCannotBeKeptAsideIsNeverWrittenOverThisRun) {
+    WriteText(file, "{ damaged");
+    LogCapture log;
+    Engine::AtomicFile::FailNextKeepAsideForTests(EXDEV);
     KeyValueStore store(file);
-    store.SetInt("a", 1);
-    ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt/inside"), "keep me");
+    store.SetInt("MusicOn", 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("MusicOn", 1), 0);
+    EXPECT_EQ(ReadText(file), "{ damaged");
+    EXPECT_NE(log.text().find("could not be kept aside"), std::string::npos) << log.text();
+
+    // On a full disk keeping aside still works: it renames or links, it never copies.
+    WriteText(file, R"({"MusicOn": 0, "ratio": 0.5})");
+    Engine::AtomicFile::FailNextWritesForTests(5, ENOSPC);
+    KeyValueStore full(file);
+    EXPECT_EQ(full.GetInt("MusicOn", 1), 0);
+    Engine::AtomicFile::FailNextWritesForTests(0, 0);
+    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt"), R"({"MusicOn": 0, "ratio": 0.5})");
+}
+
+TEST_F(KeyValueStoreTest, AnUnchangedStoreWritesNothingAndAChangedOneWritesThroughLinksAndNotOverReadOnlyFiles) {
+    WriteText(file, "{\n  \"MusicOn\": 1\n}\n");
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    {
+        KeyValueStore store(file);
+        store.SetInt("MusicOn", 1);  // the value it already has
+        store.DeleteKey("absent");
+        ASSERT_TRUE(store.Save());
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not rewritten";
+
+    // A settings file kept in a dotfiles folder, linked into place.
+    const auto dotfiles = dir / "dotfiles/prefs.json";
+    WriteText(dotfiles, R"({"MusicOn": 1})");
+    const auto linked = dir / "config/prefs.json";
+    std::filesystem::create_directories(linked.parent_path());
+    std::filesystem::create_symlink(dotfiles, linked);
+    {
+        KeyValueStore store(linked);
+        store.SetInt("MusicOn", 0);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(linked)) << "the link stays";
+    EXPECT_EQ(KeyValueStore(dotfiles).GetInt("MusicOn", 1), 0) << "its target is updated";
+    EXPECT_EQ(FileNames(linked.parent_path()), std::vector<std::string>{"prefs.json"});
+
+    // A file the player made read-only is used, and left alone with one warning.
+    chmod(file.c_str(), 0444);
+    LogCapture log;
+    KeyValueStore readOnly(file);
+    EXPECT_EQ(readOnly.GetInt("MusicOn"), 1);
+    readOnly.SetInt("MusicOn", 0);
+    EXPECT_FALSE(readOnly.Save());
+    EXPECT_FALSE(readOnly.Save());
+    EXPECT_EQ(ReadText(file), "{\n  \"MusicOn\": 1\n}\n");
+    EXPECT_EQ(Occurrences(log.text(), "read-only"), 1) << log.text();
+}
+
+TEST_F(KeyValueStoreTest, LeftoversOfAWriteCutShortAreRemovedAndOnlyTheNewestTenCopiesKept) {
+    WriteText(dir / "prefs.json.tmp.a1B2c3", "half a wri");
+    WriteText(dir / "prefs.json.tmp.backup-by-hand", "the player's own");
+    WriteText(file, R"({"a": 1})");
     EXPECT_EQ(KeyValueStore(file).GetInt("a"), 1);
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"prefs.json", "prefs.json.tmp.backup-by-hand"}));
+
+    for (int i = 0; i < 13; ++i) {
+        WriteText(file, "bad " + std::to_string(i));
+        KeyValueStore(file).HasKey("x");
+    }
+    const auto copies = Engine::AtomicFile::KeptAsideCopies(file);
+    ASSERT_EQ(copies.size(), 10u);
+    EXPECT_EQ(ReadText(copies.front()), "bad 3") << "the oldest are pruned";
+    EXPECT_EQ(ReadText(copies.back()), "bad 12");
+    EXPECT_EQ(copies.back().filename(), "prefs.json.corrupt.12") << "numbers only grow; none is overwritten";
 }
 
 TEST_F(KeyValueStoreTest, EntriesOfOtherTypesAreSkippedAndTheFileCopiedAside) {
