@@ -83,6 +83,10 @@ void EngineHost::AddPlatformSystems() {
     } else {
         AddSystem<Engine::RenderSystem>(std::make_unique<Engine::WindowSurface>(*window_));
     }
+    if (options_.audioOutput)
+        AdoptSystem(std::make_unique<Engine::AudioSystem>(options_.audioOutput));
+    else
+        AdoptSystem(headless() ? Engine::AudioSystem::CreateNull() : Engine::AudioSystem::CreateForDevice());
 }
 
 void EngineHost::AdoptSystem(std::unique_ptr<Engine::RuntimeSystem> system) {

@@ -6,6 +6,7 @@
 // Lifetimes: the runtime goes first (every OnDestroy still finds its systems), then the systems
 // in reverse order of addition, then the window and its GL context.
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/Runtime.h"
 #include "platform/time/Clock.h"
 #include "platform/window/ScriptedInputSystem.h"
@@ -28,6 +29,8 @@ struct HostOptions {
     std::filesystem::path configDir;  // controller mappings
     double headlessFrameSeconds = 1.0 / 60.0;
     std::optional<uint64_t> seed;
+    // The sound output; unset: the sound card with a window, the null output headless.
+    Engine::AudioSystem::BackendFactory audioOutput;
 };
 
 struct RunLimits {

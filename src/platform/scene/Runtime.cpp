@@ -415,6 +415,7 @@ void Runtime::RunFrames(int count, double frameSeconds) {
 }
 
 void Runtime::BroadcastApplicationPause(bool paused) {
+    ForEachSystem([&](RuntimeSystem* s) { s->ApplicationPause(paused); });
     ++walkDepth_;
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i)
@@ -423,6 +424,7 @@ void Runtime::BroadcastApplicationPause(bool paused) {
 }
 
 void Runtime::BroadcastApplicationFocus(bool focused) {
+    ForEachSystem([&](RuntimeSystem* s) { s->ApplicationFocus(focused); });
     ++walkDepth_;
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i)

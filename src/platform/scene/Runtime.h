@@ -41,6 +41,9 @@ public:
     virtual void EndOfFrame() {}
     virtual void BeforeSceneUnload(Scene&) {}
     virtual void AfterSceneLoad(Scene&) {}
+    // The window lost or regained focus; the app went to the background or came back.
+    virtual void ApplicationFocus(bool /*focused*/) {}
+    virtual void ApplicationPause(bool /*paused*/) {}
 
     Runtime* runtime() const { return runtime_; }
 
