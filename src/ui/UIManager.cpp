@@ -1,8 +1,15 @@
 #include "ui/UIManager.h"
 
+#include "audio/SoundManager.h"
+
 #include "ui/GameHUDHandler.h"
 
 namespace TorvaneArcadeRacing::Singletons {
+
+void UIManager::Start() {
+    // Every theme scene's screens start its music: the playlist moves on once per scene.
+    if (auto* sound = TorvaneArcadeRacing::Singletons::SoundManager::Instance()) sound->Initialize();
+}
 
 void UIManager::Awake() {
     // Each theme scene brings its own manager; the newest one is the live one.

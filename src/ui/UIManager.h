@@ -35,6 +35,7 @@ public:
     void HideScreen(std::function<void()> onComplete, std::vector<std::string> _values);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

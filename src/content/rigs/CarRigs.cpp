@@ -6,6 +6,7 @@
 #include "gameplay/ai/AIInputHandler.h"
 #include "gameplay/ai/PlayerAIDriver.h"
 #include "gameplay/player/CarSoundsHandler.h"
+#include "content/sounds/GameSounds.h"
 #include "gameplay/player/PlayerParticlesController.h"
 #include "gameplay/player/SphereFollower.h"
 #include "gameplay/player/WheelsController.h"
@@ -79,7 +80,7 @@ Engine::GameObject& BuildRoot(const char* rootName, const char* sphereName, cons
     GameLayers::Define();
     Engine::GameObject* root = Engine::GameObject::Create(rootName);
     root->SetTag(tag);
-    root->AddComponent<TorvaneArcadeRacing::Gameplay::Player::CarSoundsHandler>();
+    Sounds::AttachCarSounds(*root, std::string_view(tag) == "Bot");
     Engine::GameObject* sphere = Engine::GameObject::CreateChild(root->transform(), sphereName);
     sphere->SetTag(tag);
     sphere->SetLayer(layer);

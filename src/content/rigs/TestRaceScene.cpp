@@ -8,6 +8,7 @@
 #include "gameplay/inputs/InputController.h"
 #include "gameplay/player/SphereController.h"
 #include "gameplay/spline/SplineController.h"
+#include "content/sounds/GameSounds.h"
 #include "gameplay/track/CelebrationSound.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "gameplay/track/StartLineHandler.h"
@@ -72,6 +73,7 @@ void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
     particles->main.playOnAwake = false;
     particles->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     finish->celebrationParticles = particles;
+    Sounds::AddCelebrationSource(*finishObject);
     finish->celebrationSound = finishObject->AddComponent<CelebrationSound>();
 
     Engine::GameObject* trigger = Engine::GameObject::CreateChild(finishObject->transform(), "FinishTrigger");

@@ -1,5 +1,6 @@
 #include "content/scenes/LauncherScene.h"
 
+#include "content/sounds/GameSounds.h"
 #include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
@@ -60,7 +61,8 @@ void BuildLauncherScene(Engine::Scene& scene) {
     AddProgress(scene);
     AddGraphicSettings(scene);
     AddServices(scene);
-    // The other long-lived managers (levels, sound, localization, network) join here as they
+    Sounds::AddSoundManager(scene);
+    // The other long-lived managers (levels, localization, network) join here as they
     // are written.
 }
 

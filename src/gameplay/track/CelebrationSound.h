@@ -1,19 +1,30 @@
 #pragma once
-// The finish line's cheering. The finish line starts and stops it; the audio source with the
-// cheering clip is bound to it when the sound manager exists.
+// The finish line's cheering: the audio source with the cheering clip on the same object. The
+// finish line starts and stops it.
 
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 
 namespace TorvaneArcadeRacing::Gameplay {
 
 class CelebrationSound : public Engine::Component {
 public:
-    virtual void Play() { playing_ = true; }
-    virtual void Stop() { playing_ = false; }
-    virtual bool isPlaying() const { return playing_; }
+    Engine::Ref<Engine::AudioSource> source;  // found on the object when not set
 
-private:
-    bool playing_ = false;
+    void Awake() override {
+        if (!source) source = GetComponent<Engine::AudioSource>();
+    }
+    void Play() {
+        if (Engine::AudioSource* s = source.Get()) s->Play();
+    }
+    void Stop() {
+        if (Engine::AudioSource* s = source.Get()) s->Stop();
+    }
+    bool isPlaying() const {
+        const Engine::AudioSource* s = source.Get();
+        return s && s->isPlaying();
+    }
 };
 
 }  // namespace TorvaneArcadeRacing::Gameplay

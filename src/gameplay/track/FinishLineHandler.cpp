@@ -2,6 +2,7 @@
 
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
+#include "audio/SoundManager.h"
 #include "gameplay/track/CelebrationSound.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -57,7 +58,7 @@ void FinishLineHandler::StopCelebration() {
 }
 
 bool FinishLineHandler::IsSoundOn() {
-    return Engine::Prefs::GetInt("SoundOn", 1) == 1;
+    return Singletons::SoundManager::IsSoundOn();
 }
 
 }  // namespace TorvaneArcadeRacing::Gameplay

@@ -47,7 +47,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Whether sound effects are on ("SoundOn" in the settings store, on by default).
+    // Whether sound effects are on (the sound manager's switch).
     static bool IsSoundOn();
 
 private:

@@ -13,8 +13,8 @@
 
 namespace Engine {
 namespace {
-// How often the output is asked whether it is still there, seconds of real time.
-constexpr double kConnectionCheckInterval = 0.5;
+// After the output is lost with nothing to replace it, how often to look for one again.
+constexpr double kRetryInterval = 2.0;
 }  // namespace
 
 AudioSystem::AudioSystem(BackendFactory factory) : previous_(current_), factory_(std::move(factory)) {
@@ -30,11 +30,12 @@ AudioSystem::~AudioSystem() {
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::CreateForDevice() {
-    return std::make_unique<AudioSystem>([]() -> std::unique_ptr<AudioBackend> {
+    return std::make_unique<AudioSystem>([reported = false]() mutable -> std::unique_ptr<AudioBackend> {
         std::string error;
         if (auto device = OpenALBackend::OpenDevice(error)) return device;
-        Log::Info("No sound output (" + error + "); the game plays silently");
-        return std::make_unique<NullAudioBackend>();
+        if (!reported) Log::Info("No sound output (" + error + "); the game plays silently");
+        reported = true;
+        return nullptr;
     });
 }
 
@@ -50,10 +51,14 @@ void AudioSystem::ReleaseVoice(AudioSource& s) {
 }
 
 void AudioSystem::Reopen() {
-    Log::Warning("The sound output '" + std::string(backend_->name()) + "' was lost; opening it again");
+    if (!waitingForOutput_)
+        Log::Warning("The sound output '" + std::string(backend_->name()) + "' was lost; opening it again");
     for (AudioSource* s : AudioSource::All()) ReleaseVoice(*s);
     backend_.reset();  // the old device goes before the new one opens
     backend_ = factory_ ? factory_() : nullptr;
+    // Nothing to open yet (the only output was unplugged): play on silently and try again later.
+    waitingForOutput_ = !backend_;
+    retryTimer_ = 0.0;
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
     ++reopenCount_;
     outputHeld_ = false;
@@ -63,11 +68,9 @@ void AudioSystem::Reopen() {
 void AudioSystem::EndOfFrame() { Update(Time::unscaledDeltaTime()); }
 
 void AudioSystem::Update(double seconds) {
-    connectionCheckTimer_ += seconds;
-    if (connectionCheckTimer_ >= kConnectionCheckInterval) {
-        connectionCheckTimer_ = 0.0;
-        if (!backend_->Connected()) Reopen();
-    }
+    // Before anything is read back: a lost output reports every voice as stopped.
+    if (!backend_->Connected()) Reopen();
+    if (waitingForOutput_ && (retryTimer_ += seconds) >= kRetryInterval) Reopen();
     backend_->Advance(seconds);
     UpdateListener();
     for (AudioSource* s : AudioSource::All()) {

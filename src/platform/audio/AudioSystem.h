@@ -61,7 +61,8 @@ private:
     BackendFactory factory_;
     std::unique_ptr<AudioBackend> backend_;
     int reopenCount_ = 0;
-    double connectionCheckTimer_ = 0.0;
+    bool waitingForOutput_ = false;
+    double retryTimer_ = 0.0;
     bool focusLost_ = false;
     bool appPaused_ = false;
     bool outputHeld_ = false;

@@ -7,6 +7,7 @@
 #include "gameplay/player/ICameraEvents.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/TestClips.h"
 #include "ui/UIManager.h"
 
 namespace VoltrixTests {
@@ -114,6 +115,7 @@ TEST_F(RaceEventsTest, NitroBoostsForThreeSecondsAndReportsItsEndOnce) {
     SphereController& me = player();
     auto* sounds = me.carSoundsHandler.Get();
     ASSERT_NE(sounds, nullptr);
+    sounds->nitroSound->SetClip(VoltrixTests::ToneClip(1.0f));
 
     session().playerUsedNitro.Raise();
     Frame();
@@ -142,6 +144,7 @@ TEST_F(RaceEventsTest, ACrashCutsTheNitroAndItsEndIsReportedOnce) {
     FingerDown();
     Seconds(1.0);
     SphereController& me = player();
+    me.carSoundsHandler->nitroSound->SetClip(VoltrixTests::ToneClip(1.0f));
     session().playerUsedNitro.Raise();
     Seconds(1.0);
     ASSERT_TRUE(me.isNitroActive);

@@ -2,7 +2,9 @@
 
 #include "content/rigs/GameLayers.h"
 #include "content/rigs/RaceFixture.h"
+#include "audio/SoundManager.h"
 #include "gameplay/track/CelebrationSound.h"
+#include "support/TestClips.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "gameplay/track/ObstaclesStartTrigger.h"
 #include "gameplay/track/StartLineHandler.h"
@@ -50,6 +52,7 @@ protected:
         auto* particles = go->AddComponent<Engine::ParticleSystem>();
         particles->main.playOnAwake = false;
         finish->celebrationParticles = particles;
+        go->AddComponent<Engine::AudioSource>()->SetClip(VoltrixTests::ToneClip(2.0f));
         finish->celebrationSound = go->AddComponent<CelebrationSound>();
         return *finish;
     }
@@ -103,6 +106,7 @@ TEST_F(TrackLinesTest, ThePlayersFinishCelebratesAndCheersOnlyWithSoundEffectsOn
     for (bool soundOn : {true, false}) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
         Engine::Prefs::SetInt("SoundOn", soundOn ? 1 : 0);
+        if (auto* sound = TorvaneArcadeRacing::Singletons::SoundManager::Instance()) sound->ToggleSound(soundOn, true);
         FinishLineHandler& finish = FinishLine({});
         Frame();
         Engine::ParticleSystem& fireworks = *finish.celebrationParticles.Get();

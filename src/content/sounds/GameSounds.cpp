@@ -1,0 +1,127 @@
+#include "content/sounds/GameSounds.h"
+
+#include "audio/SoundManager.h"
+#include "content/cars/CarModelLibrary.h"
+#include "content/sounds/SoundLibrary.h"
+#include "content/themes/ThemeDefinition.h"
+#include "gameplay/player/CarSoundsHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace Content::Sounds {
+namespace {
+
+using TorvaneArcadeRacing::Gameplay::Player::CarSoundsHandler;
+using TorvaneArcadeRacing::Singletons::SoundManager;
+
+Engine::AudioSource* AddSource(Engine::GameObject& parent, const char* name, float volume, bool loop,
+                               float spatialBlend) {
+    Engine::GameObject* go = Engine::GameObject::CreateChild(parent.transform(), name);
+    auto* source = go->AddComponent<Engine::AudioSource>();
+    source->volume = volume;
+    source->loop = loop;
+    source->spatialBlend = spatialBlend;
+    source->outputAudioMixerGroup = SoundLibrary::SfxGroup();
+    return source;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The theme of the scene that plays, by its name; the level manager's theme once it has one.
+int32_t ThemeOfActiveScene() {
+    Engine::Runtime* rt = Engine::Runtime::Current();
+    if (!rt) return 0;
+    const std::string& scene = rt->activeScene().name();
+    for (size_t i = 0; i < std::size(Themes::kThemeNames); ++i)
+        if (scene == Themes::kThemeNames[i]) return int32_t(i);
+    return 0;
+}
+
+}  // namespace
+
+void AddSoundManager(Engine::Scene& scene) {
+    Engine::GameObject* go = Engine::GameObject::Create("SoundManager", &scene);
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->audioMixer = SoundLibrary::Mixer();
+    manager->currentThemeIndex = ThemeOfActiveScene;
+
+    Engine::GameObject* music = Engine::GameObject::CreateChild(go->transform(), "BGM");
+    auto* bgm = music->AddComponent<Engine::AudioSource>();
+    bgm->volume = 1.0f;
+    bgm->outputAudioMixerGroup = SoundLibrary::MusicGroup();
+    manager->bgmSound = bgm;
+    for (const char* theme : Themes::kThemeNames) {
+        AudioClipsArray tracks;
+        for (int n = 1; n <= kTracksPerTheme; ++n)
+            if (auto clip = SoundLibrary::Music("music/" + Lower(theme) + "_" + std::to_string(n)))
+                tracks.audioClips.push_back(clip);
+        manager->bgmClips.push_back(std::move(tracks));
+    }
+
+    for (int i = 0; i < kUISourcePool; ++i)
+        manager->uiSounds.push_back(AddSource(*go, "UISound", 0.8f, false, 0.0f));
+    manager->soundsUI = {SoundLibrary::Clip("ui/button"),  SoundLibrary::Clip("ui/toggle"),
+                         SoundLibrary::Clip("ui/swoosh"),  SoundLibrary::Clip("ui/buy"),
+                         SoundLibrary::Clip("ui/result"),  SoundLibrary::Clip("ui/upgrade"),
+                         SoundLibrary::Clip("ui/stage"),   SoundLibrary::Clip("ui/unlock"),
+                         SoundLibrary::Clip("ui/equip")};
+    manager->equipSoundsUI = SoundLibrary::Numbered("ui/equip_", Cars::CarModelLibrary::kPlayerCarCount);
+
+    for (int i = 0; i < kImpactSourcePool; ++i) {
+        Engine::AudioSource* impact = AddSource(*go, "ImpactSound", 0.9f, false, 0.0f);
+        impact->minDistance = 8.0f;
+        impact->maxDistance = 120.0f;
+        manager->interactablesSounds.push_back(impact);
+    }
+    manager->interactablesHitSounds = {SoundLibrary::Clip("hit/metal"), SoundLibrary::Clip("hit/plastic"),
+                                       SoundLibrary::Clip("hit/wood"), SoundLibrary::Clip("hit/container"),
+                                       SoundLibrary::Clip("hit/thunder")};
+}
+
+void AttachCarSounds(Engine::GameObject& root, bool isBot) {
+    Engine::GameObject* holder = Engine::GameObject::CreateChild(root.transform(), "CarSounds");
+    // The player's car is heard from just behind it; the bots are placed in the world.
+    const float blend = isBot ? 1.0f : 0.35f;
+    auto* engine = AddSource(*holder, "EngineSound", 0.0f, true, blend);
+    engine->minDistance = isBot ? 6.0f : 10.0f;
+    engine->maxDistance = 150.0f;
+    auto* sounds = root.AddComponent<CarSoundsHandler>();
+    sounds->engineSound = engine;
+    sounds->driftSound = AddSource(*holder, "DriftSound", 0.45f, true, blend);
+    sounds->nitroSound = AddSource(*holder, "NitroSound", 0.6f, true, blend);
+    sounds->brakeSound = AddSource(*holder, "BurnoutSound", 0.5f, true, blend);
+    sounds->crashSound = AddSource(*holder, "CrashSound", 0.9f, false, blend);
+    sounds->landingSound = AddSource(*holder, "LandingSound", 0.7f, false, blend);
+    sounds->engineMaxVolume = isBot ? 0.45f : 0.5f;
+    sounds->engineLowSpeedPitch = 0.55f;
+    sounds->engineHighSpeedPitch = 1.0f;
+    sounds->carBasedEngineSounds = SoundLibrary::Numbered("engine/car_", Cars::CarModelLibrary::kPlayerCarCount);
+    sounds->botBasedEngineSounds = SoundLibrary::Numbered("engine/bot_", Cars::CarModelLibrary::kBotCarCount);
+    sounds->carBasedDriftSounds = SoundLibrary::Numbered("car/drift_", Cars::CarModelLibrary::kPlayerCarCount);
+    sounds->nitroSound->SetClip(SoundLibrary::Clip("car/nitro"));
+    sounds->brakeSound->SetClip(SoundLibrary::Clip("car/burnout"));
+    sounds->crashSound->SetClip(SoundLibrary::Clip("car/crash"));
+    sounds->landingSound->SetClip(SoundLibrary::Clip("car/landing"));
+    // Bots drift too, on the first car's drift sound.
+    if (isBot && !sounds->carBasedDriftSounds.empty()) sounds->driftSound->SetClip(sounds->carBasedDriftSounds[0]);
+}
+
+Engine::AudioSource* AddCelebrationSource(Engine::GameObject& finishLine) {
+    auto* source = finishLine.AddComponent<Engine::AudioSource>();
+    source->volume = 0.8f;
+    source->spatialBlend = 0.0f;
+    source->outputAudioMixerGroup = SoundLibrary::SfxGroup();
+    source->SetClip(SoundLibrary::Clip("track/cheer"));
+    return source;
+}
+
+}  // namespace Content::Sounds
