@@ -26,33 +26,6 @@ namespace {
 
 constexpr int kShadowQualityLevel = 2;
 
-// The car sounds grow their engine clip and switched sounds separately; until a build has them,
-// the follower simply asks for nothing.
-template <class Sounds>
-void SetEngineSoundClip(Sounds* sounds, int carIndex, bool isBot) {
-    if constexpr (requires(Sounds * s) { s->SetEngineSoundClip(0, false); }) {
-        if (sounds) sounds->SetEngineSoundClip(carIndex, isBot);
-    } else {
-        (void)sounds, (void)carIndex, (void)isBot;
-    }
-}
-template <class Sounds>
-void PlayDriftSound(Sounds* sounds, bool play) {
-    if constexpr (requires(Sounds * s) { s->PlayDriftSound(false); }) {
-        if (sounds) sounds->PlayDriftSound(play);
-    } else {
-        (void)sounds, (void)play;
-    }
-}
-template <class Sounds>
-void PlayBurnoutSound(Sounds* sounds, bool play) {
-    if constexpr (requires(Sounds * s) { s->PlayBurnoutSound(false); }) {
-        if (sounds) sounds->PlayBurnoutSound(play);
-    } else {
-        (void)sounds, (void)play;
-    }
-}
-
 bool IsCrashedOrRecovering(RaceStatus status) {
     return status == RaceStatus::Crashed || status == RaceStatus::Recover;
 }
@@ -137,7 +110,7 @@ void SphereFollower::UpdateNewCarData(Transform& carTrans, int carIndex, bool is
         if (camera) camera->SetCamRefPoint(carTrans);
     }
     if (SphereController* car = sphereController.Get())
-        SetEngineSoundClip(car->carSoundsHandler.Get(), carIndex, isBot);
+        if (CarSoundsHandler* sounds = car->carSoundsHandler.Get()) sounds->SetEngineSoundClip(carIndex, isBot);
     SetShadowCasterMesh();
 }
 
@@ -327,9 +300,10 @@ void SphereFollower::ApplyPlayerEffects(const PlayerEffects& e, float smokeStren
     effects.PlayDriftSmoke(e.driftSmoke, smokeStrength);
     effects.StartTireTrail(e.tireTrails);
     effects.ShowSpeedLines(e.speedLinesStrength, e.speedLines);
-    CarSoundsHandler* sounds = sphereController->carSoundsHandler.Get();
-    PlayDriftSound(sounds, e.driftSound);
-    PlayBurnoutSound(sounds, e.burnoutSound);
+    if (CarSoundsHandler* sounds = sphereController->carSoundsHandler.Get()) {
+        sounds->PlayDriftSound(e.driftSound);
+        sounds->PlayBurnoutSound(e.burnoutSound);
+    }
 }
 
 }  // namespace TorvaneArcadeRacing::Gameplay::Player
