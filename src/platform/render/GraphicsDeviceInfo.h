@@ -4,6 +4,7 @@
 // / GLES 3.0, 40 for GL 4.0-4.2, 45 for GL 4.3-4.4 / GLES 3.1, 50 for GL 4.5+ / GLES 3.2.
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -13,9 +14,18 @@ struct GraphicsDeviceInfo {
     int shaderLevel = 0;
     std::string deviceName;  // GL_RENDERER
     std::string version;     // GL_VERSION
+    bool software = false;   // rasterised on the CPU (see IsSoftwareRenderer)
 
     static GraphicsDeviceInfo& Current();
 };
+
+// Mesa's CPU rasterisers (llvmpipe, softpipe, swrast) by their GL_RENDERER string. They share
+// the CPU with the game, so the quality choice treats them as the weakest of devices.
+bool IsSoftwareRenderer(std::string_view rendererName);
+
+// What a software renderer reports as its graphics memory: under the low-end bound, so the
+// game picks its lowest quality for it instead of reading the machine's RAM as a big GPU.
+inline constexpr int kSoftwareRendererMemoryMB = 256;
 
 // What the last frame drew.
 struct RenderStats {

@@ -147,8 +147,13 @@ void RenderSystem::QueryDevice() {
     info.shaderLevel =
         ShaderLevelFor(epoxy_gl_version() / 10, epoxy_gl_version() % 10, !epoxy_is_desktop_gl());
     info.memoryEstimated = false;
+    info.software = IsSoftwareRenderer(info.deviceName);
     GLint kb[4] = {0, 0, 0, 0};
-    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+    if (info.software) {
+        // Its "memory" is the system's, but every pixel costs CPU time the game needs too.
+        info.memoryMB = kSoftwareRendererMemoryMB;
+        info.memoryEstimated = true;
+    } else if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
         glGetIntegerv(0x9048 /* GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX */, kb);
         info.memoryMB = kb[0] / 1024;
     } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
@@ -161,8 +166,9 @@ void RenderSystem::QueryDevice() {
     }
     Device::SetGraphicsMemoryMB(info.memoryMB);
     Device::SetGraphicsShaderLevel(info.shaderLevel);
-    Log::Info(fmt::format("Renderer: {} ({}), {} MB{}, shader level {}", info.deviceName, info.version,
-                          info.memoryMB, info.memoryEstimated ? " (estimate)" : "", info.shaderLevel));
+    Log::Info(fmt::format("Renderer: {} ({}), {} MB{}, shader level {}{}", info.deviceName, info.version,
+                          info.memoryMB, info.memoryEstimated ? " (estimate)" : "", info.shaderLevel,
+                          info.software ? ", software: treated as a low-end device" : ""));
 }
 
 void RenderSystem::AddOverlay(RenderOverlay* overlay) {

@@ -97,6 +97,12 @@ TEST_F(RenderSystemTest, LitSceneHasSkyGroundAndCars) {
     EXPECT_EQ(Device::GraphicsShaderLevel(), GraphicsDeviceInfo::Current().shaderLevel);
     EXPECT_GE(Device::GraphicsShaderLevel(), 35) << "a GL 3.3 context at least";
     EXPECT_GT(Device::GraphicsMemoryMB(), 0);
+    // The tests draw on llvmpipe: the quality choice must see it as the low-end device it is.
+    if (GraphicsDeviceInfo::Current().software) {
+        EXPECT_EQ(Device::GraphicsMemoryMB(), kSoftwareRendererMemoryMB);
+    }
+    EXPECT_EQ(GraphicsDeviceInfo::Current().software,
+              IsSoftwareRenderer(GraphicsDeviceInfo::Current().deviceName));
 }
 
 TEST_F(RenderSystemTest, SharedMaterialChangeRepaintsEveryUserButAnInstanceOnlyItsOwner) {
