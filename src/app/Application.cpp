@@ -77,6 +77,7 @@ HostOptions MakeHostOptions(const LaunchOptions& o) {
     h.window = MakeWindowOptions(o);
     h.configDir = Engine::Paths::ConfigDir();
     h.seed = o.seed;
+    h.stats = o.stats;
     return h;
 }
 

@@ -71,6 +71,8 @@ void AddRunOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParsePositive(s, INT_MAX).has_value(); },
                         "a whole number from 1 up"));
+    app.add_flag("--stats", o.stats,
+                 "At the end, log the frames, mean and 99th-percentile frame time, draw calls and triangles");
     app.add_option("--quit-after", raw.quitAfter, "Quit after SECONDS of game clock (virtual when headless)")
         ->type_name("SECONDS")
         ->check(

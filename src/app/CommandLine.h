@@ -30,6 +30,7 @@ struct LaunchOptions {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> quitAfterSeconds;
+    bool stats = false;  // frame-time and draw statistics in the log at the end
     // A race with the autopilot and its report; a level (parsed, run by later work); a screenshot.
     bool race = false;
     bool json = false;

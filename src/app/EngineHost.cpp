@@ -6,10 +6,13 @@
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/time/FrameStats.h"
 #include "platform/time/Time.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace Voltrix {
@@ -79,9 +82,12 @@ void EngineHost::AddPlatformSystems() {
     AddSystem<Engine::PhysicsSystem>();
     if (headless()) {
         const Engine::Vector2 screen = Engine::Input::screenSize();
-        AddSystem<Engine::NullRenderSystem>(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        renderStats_ =
+            &AddSystem<Engine::NullRenderSystem>(static_cast<int>(screen.x), static_cast<int>(screen.y))
+                 .stats();
     } else {
-        AddSystem<Engine::RenderSystem>(std::make_unique<Engine::WindowSurface>(*window_));
+        renderStats_ =
+            &AddSystem<Engine::RenderSystem>(std::make_unique<Engine::WindowSurface>(*window_)).stats();
     }
     if (options_.audioOutput)
         AdoptSystem(std::make_unique<Engine::AudioSystem>(options_.audioOutput));
@@ -137,14 +143,24 @@ void EngineHost::PaceFrame() {
 int EngineHost::Run(const RunLimits& limits) {
     const double start = clock_->Now();
     int frames = 0;
+    std::optional<Engine::FrameStats> stats;
+    if (options_.stats) stats.emplace();
     while (!runtime_->quitRequested() && !Engine::Device::QuitRequested()) {
         if (limits.frames && frames >= *limits.frames) break;
         // The slack absorbs the rounding of a virtual clock summed from 1/60 s steps.
         if (limits.quitAfterSeconds && clock_->Now() - start >= *limits.quitAfterSeconds - 1e-9) break;
+        // Wall time, headless too: what the frame cost the machine, pacing and vsync waits included.
+        const auto frameStart = std::chrono::steady_clock::now();
         RunFrame();
+        if (stats) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - frameStart;
+            stats->Record(spent.count(), renderStats_ ? renderStats_->drawCalls : 0,
+                          renderStats_ ? renderStats_->triangles : 0);
+        }
         ++frames;
     }
     runtime_->BroadcastApplicationQuit();
+    if (stats) Engine::Log::Info(Engine::FrameStats::Format(stats->Summarize()));
     return frames;
 }
 

@@ -7,6 +7,7 @@
 // in reverse order of addition, then the window and its GL context.
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/GraphicsDeviceInfo.h"
 #include "platform/scene/Runtime.h"
 #include "platform/time/Clock.h"
 #include "platform/window/ScriptedInputSystem.h"
@@ -31,6 +32,7 @@ struct HostOptions {
     std::optional<uint64_t> seed;
     // The sound output; unset: the sound card with a window, the null output headless.
     Engine::AudioSystem::BackendFactory audioOutput;
+    bool stats = false;  // Run logs the frames' time and draw statistics when it ends
 };
 
 struct RunLimits {
@@ -85,8 +87,9 @@ private:
     std::unique_ptr<Engine::IClock> clock_;
     std::vector<std::unique_ptr<Engine::RuntimeSystem>> systems_;
     std::unique_ptr<Engine::Runtime> runtime_;
-    Engine::ScriptedInputSystem* scripted_ = nullptr;  // in systems_
-    Engine::SdlInputSystem* sdlInput_ = nullptr;       // in systems_
+    Engine::ScriptedInputSystem* scripted_ = nullptr;   // in systems_
+    Engine::SdlInputSystem* sdlInput_ = nullptr;        // in systems_
+    const Engine::RenderStats* renderStats_ = nullptr;  // the renderer's, in systems_
     double frameDeadline_ = 0.0;
     uint64_t orientationRevision_ = 0;
 };

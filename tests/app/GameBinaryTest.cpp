@@ -33,6 +33,21 @@ TEST(GameBinary, HeadlessRunsTheGivenFramesAndExitsCleanly) {
     EXPECT_NE(log.find("Quit after 10 frames"), std::string::npos) << log;
 }
 
+TEST(GameBinary, StatsAreLoggedAtTheEndOnlyWhenAskedFor) {
+    TempFolder data;
+    auto r = RunProcess(VX_GAME_BINARY,
+                        {"--headless", "--frames", "12", "--stats", "--data-dir", data.path().string()},
+                        NoDisplay(data.path().string()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Frame stats: 12 frames, mean "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("99th percentile"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("draw calls"), std::string::npos) << r.err;
+    auto quiet =
+        RunProcess(VX_GAME_BINARY, {"--headless", "--frames", "3", "--data-dir", data.path().string()},
+                   NoDisplay(data.path().string()));
+    EXPECT_EQ(quiet.err.find("Frame stats"), std::string::npos) << quiet.err;
+}
+
 TEST(GameBinary, HeadlessQuitAfterCountsVirtualSeconds) {
     TempFolder data;
     auto r =
