@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Paths.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/ProfileLock.h"
 
 #include <fmt/format.h>
 
@@ -86,6 +88,11 @@ namespace {
 int ReportWindowError(const Engine::WindowOpenError& error) {
     if (error.kind == Engine::WindowError::NoDisplay) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        // A driver forced through the environment is the likeliest reason; name it.
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+            std::fprintf(stderr, "  (SDL_VIDEODRIVER=%s: %s)\n", driver, error.detail.c_str());
+            return 1;
+        }
         const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
         // With a display named but unreachable, the driver's reason is what the player needs.
         if (displayNamed && !error.detail.empty()) std::fprintf(stderr, "  (%s)\n", error.detail.c_str());
@@ -130,8 +137,29 @@ int RunRace(const LaunchOptions& o) {
     return RunRaceReport(race, o.json);
 }
 
+// The profile's lock, held until the process ends; false (with the one line to say why) when
+// another copy of the game already runs with this profile.
+bool LockProfile(Engine::ProfileLock& lock) {
+    bool alreadyHeld = false;
+    std::string error;
+    const std::filesystem::path folder = Engine::Paths::ConfigDir();
+    lock = Engine::ProfileLock::Acquire(folder, alreadyHeld, error);
+    if (alreadyHeld) {
+        std::fprintf(stderr,
+                     "braxel-voltrix is already running with the profile in %s; run another copy with its own "
+                     "profile: --data-dir DIR\n",
+                     folder.parent_path().string().c_str());
+        return false;
+    }
+    // A folder that cannot be locked (read-only, no flock) must not keep the player out.
+    if (!lock.held()) Engine::Log::Warning(fmt::format("Playing without the profile lock: {}", error));
+    return true;
+}
+
 int Run(const LaunchOptions& o) {
     Engine::Paths::SetDataDirOverride(o.dataDir);
+    Engine::ProfileLock lock;
+    if (!LockProfile(lock)) return kProfileInUseExitCode;
     StartLogFile();
     if (!o.screenshotFile.empty()) return RunScreenshot(o);
     if (o.race) return RunRace(o);
@@ -151,6 +179,8 @@ int Run(const LaunchOptions& o) {
     RegisterGameContent(host->runtime());
     LoadFirstScene(host->runtime());
     const int frames = host->Run({o.frames, o.quitAfterSeconds});
+    // Settings changed since the last save (sound, language, orientation...) are kept.
+    Engine::Prefs::Save();
     Engine::Log::Info(fmt::format("Quit after {} frames", frames));
     return 0;
 }

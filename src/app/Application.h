@@ -5,8 +5,11 @@
 
 namespace Voltrix {
 // Parses the command line, picks the real or headless backends and runs the game.
-// Exit codes: 0 after a normal quit, 1 when the game cannot start (no display), 2 for a usage error.
+// Exit codes: 0 after a normal quit, 1 when the game cannot start (no display, a track that
+// cannot be read, the profile in use by another copy), 2 for a usage error.
 int RunApplication(int argc, char** argv);
+
+inline constexpr int kProfileInUseExitCode = 1;
 
 // The orientation the game starts in: the flag, else the shape of --size, else the game's own
 // default. The game and the device both hear of it, so layouts, camera and window agree.

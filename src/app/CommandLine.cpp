@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
 #include <climits>
@@ -60,7 +61,9 @@ void AddWindowOptions(CLI::App& app, RawOptions& raw) {
 void AddRunOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
     app.add_option("--data-dir", o.dataDir,
                    "Keep settings, saves and logs under DIR instead of the XDG folders")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        // An empty DIR would quietly mean the player's own folders, the opposite of what was asked.
+        ->check(Accepts([](const std::string& s) { return !s.empty(); }, "a folder"));
     app.add_option("--seed", raw.seed, "Seed for the game's random numbers, for repeatable runs")
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParseWholeNumber(s).has_value(); },
@@ -99,11 +102,16 @@ void AddLaterOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
         ->check(Accepts([](const std::string& s) { return ParsePositive(s, 1000000).has_value(); },
                         "a level number from 1 up"));
     auto* shot = app.add_option("--screenshot", o.screenshotFile, "Save a PNG of the game to FILE and quit")
-                     ->type_name("FILE");
+                     ->type_name("FILE")
+                     ->check(Accepts([](const std::string& s) { return !s.empty(); }, "a file name"));
     auto* at = app.add_option("--at", raw.at, "With --screenshot: when to take it, in seconds of game time")
                    ->type_name("SECONDS")
-                   ->check(Accepts([](const std::string& s) { return ParseSeconds(s).has_value(); },
-                                   "a number of seconds"));
+                   ->check(Accepts(
+                       [](const std::string& s) {
+                           auto seconds = ParseSeconds(s);
+                           return seconds && *seconds <= kMaxScreenshotSeconds;
+                       },
+                       fmt::format("a number of seconds from 0 to {:.0f}", kMaxScreenshotSeconds)));
     shot->needs(at);
     at->needs(shot);
 }

@@ -49,6 +49,10 @@ struct CommandLineResult {
     std::string error;   // stderr
 };
 
+// The latest moment `--at` may name: well past the end of any race, far below what the frame
+// counter can hold.
+inline constexpr double kMaxScreenshotSeconds = 600.0;
+
 // Usage errors exit with this code, like most command-line tools.
 inline constexpr int kUsageExitCode = 2;
 

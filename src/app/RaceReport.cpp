@@ -124,13 +124,19 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     runOptions.aiDriver = options.driver == RaceDriver::AI;
     runOptions.startAt = kStartAt;
     Content::Visuals::RaceRun run(runOptions, nullptr);
+    RaceReport report;
+    // A race without a track can never finish; say so now instead of simulating to the limit.
+    run.StepFrame();
+    if (!run.HasTrack()) {
+        report.trackLoaded = false;
+        return report;
+    }
     Watch watch;
     const double end = kStartAt + options.timeLimit;
     while (!AllFinished(watch) && run.time() < end) {
         run.StepFrame();
         if (run.time() > kStartAt) Observe(watch, run.time() - kStartAt);
     }
-    RaceReport report;
     report.track = fmt::format("{}/Track_{}", Content::kTestSceneName, Content::kTestTrackLevel);
     report.seed = options.seed;
     report.timeLimit = options.timeLimit;
@@ -175,6 +181,10 @@ std::string FormatStandingsJson(const RaceReport& report) {
 
 int RunRaceReport(const RaceReportOptions& options, bool json) {
     const RaceReport report = PlayAutopilotRace(options);
+    if (!report.trackLoaded) {
+        std::fputs("braxel-voltrix: the race cannot start: its track could not be loaded (see the log)\n", stderr);
+        return kRaceCannotStartExitCode;
+    }
     const std::string text = json ? FormatStandingsJson(report) : FormatStandings(report);
     std::fputs(text.c_str(), stdout);
     if (report.finished()) return kRaceFinishedExitCode;

@@ -27,6 +27,7 @@ struct RaceReport {
     double timeLimit = 0.0;
     double raceTime = 0.0;            // seconds from the start signal to the end of the run
     std::vector<RaceCarResult> cars;  // in finishing order
+    bool trackLoaded = true;           // false: the race could not start, nothing was raced
 
     bool finished() const;  // six cars, every one over the line
     const RaceCarResult* playerCar() const;
@@ -42,8 +43,10 @@ struct RaceReportOptions {
     double timeLimit = 300.0;  // game seconds from the start signal before the run gives up
 };
 
-// Exit codes of `--race`: the race ran to the end, or the limit cut it short.
+// Exit codes of `--race`: the race ran to the end, the game could not start it (its track
+// cannot be read), or the limit cut it short.
 inline constexpr int kRaceFinishedExitCode = 0;
+inline constexpr int kRaceCannotStartExitCode = 1;
 inline constexpr int kRaceTimedOutExitCode = 3;
 
 RaceReport PlayAutopilotRace(const RaceReportOptions& options);

@@ -95,6 +95,10 @@ TEST(CommandLine, InvalidCommandLinesAreUsageErrorsThatNameTheFlag) {
         {{"--json"}, "--race"},
         {{"--screenshot", "a.png"}, "--at"},
         {{"--at", "3"}, "--screenshot"},
+        {{"--screenshot", "a.png", "--at", "1e18"}, "--at"},  // overflowed the frame counter
+        {{"--screenshot", "a.png", "--at", "600.5"}, "--at"},
+        {{"--screenshot", "", "--at", "1"}, "--screenshot"},  // would start a window instead
+        {{"--data-dir", ""}, "--data-dir"},                   // would use the player's own folders
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},
     };

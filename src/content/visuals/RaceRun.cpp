@@ -5,6 +5,8 @@
 #include "content/visuals/RaceScene.h"
 #include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
+#include "core/ReferenceHolder.h"
+#include "gameplay/spline/SplineController.h"
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
 
@@ -58,6 +60,12 @@ RaceRun::~RaceRun() {
     runtime_.reset();
     Engine::InputFeed::Reset();
     GameplayManager::raceStatus = RaceStatus::Idle;
+}
+
+bool RaceRun::HasTrack() const {
+    if (options_.scene != ScreenshotScene::Race) return true;  // the showroom needs none
+    const auto* holder = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance();
+    return holder && holder->splineController;
 }
 
 void RaceRun::ApplyQuality() {

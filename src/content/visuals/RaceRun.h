@@ -43,6 +43,9 @@ public:
     void Advance(double seconds);
     double time() const { return double(frames_) * kFrame; }
     Engine::Runtime& runtime() { return *runtime_; }
+    // Whether the race scene has a track to drive on; without one (a track file that cannot be
+    // read) nothing can ever finish, so callers stop at once.
+    bool HasTrack() const;
 
 private:
     void PressStart();

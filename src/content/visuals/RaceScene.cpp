@@ -26,7 +26,10 @@ using TorvaneArcadeRacing::Content::TrackData;
 std::shared_ptr<const TrackData> LoadTestTrack() {
     const auto path = TrackData::PathFor(AssetsRoot(), kTestSceneName, kTestTrackLevel);
     auto loaded = LoadTrackData(path);
-    if (!loaded.ok()) return nullptr;
+    if (!loaded.ok()) {
+        for (const std::string& error : loaded.errors) Engine::Log::Error("track not loaded: " + error);
+        return nullptr;
+    }
     return std::make_shared<const TrackData>(std::move(*loaded.track));
 }
 

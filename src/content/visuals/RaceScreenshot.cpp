@@ -43,6 +43,11 @@ RaceScreenshotResult CaptureRaceFrame(const std::string& path, double seconds,
         // Only the last frame is drawn: the simulation (particles and trails included) does
         // not depend on the renderer, and software-rasterised frames are the slow part.
         RaceRun run(options, nullptr);
+        run.StepFrame();
+        if (!run.HasTrack()) {
+            result.error = "the track could not be loaded";
+            return result;
+        }
         run.Advance(std::max(seconds, RaceRun::kFrame));
         renderer.RenderFrame();
         renderer.Finish();

@@ -15,6 +15,8 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "platform/storage/AtomicFile.h"
+
 #include <cstring>
 
 namespace Engine::ImageFile {
@@ -31,9 +33,22 @@ bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>
     return true;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4)
+        return fail("the image has no pixels");
+    // Encoded in memory, then written through the atomic replace: a full disk leaves the old
+    // picture (or none) in place, never a truncated one, and every write is checked.
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &length);
+    if (!png) return fail("the image could not be encoded");
+    const FileResult written = AtomicFile::Write(path, std::string_view(reinterpret_cast<char*>(png), size_t(length)));
+    STBIW_FREE(png);
+    if (!written) return fail(written.error);
+    return true;
 }
 
 }  // namespace Engine::ImageFile

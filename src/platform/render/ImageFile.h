@@ -11,6 +11,8 @@ namespace Engine::ImageFile {
 // RGBA8, top row first. False (with `error` set) on a missing or undecodable file.
 bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 // Writes RGBA8 rows (top row first) as PNG. False if the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+// The file is replaced atomically; `error`, when given, says why a write failed.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error = nullptr);
 
 }  // namespace Engine::ImageFile

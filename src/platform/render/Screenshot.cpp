@@ -21,8 +21,8 @@ bool Screenshot::SavePNG(const std::string& path) {
             fmt::format("Screenshot '{}' not taken: no rendered frame (is the GL renderer running?)", path));
         return false;
     }
-    if (!ImageFile::WritePng(path, w, h, rgba)) {
-        Log::Error(fmt::format("Screenshot '{}' could not be written", path));
+    if (std::string error; !ImageFile::WritePng(path, w, h, rgba, &error)) {
+        Log::Error(fmt::format("Screenshot '{}' could not be written: {}", path, error));
         return false;
     }
     Log::Info(fmt::format("Screenshot saved to {} ({}x{})", path, w, h));
