@@ -2,6 +2,7 @@
 #include "gameplay/player/PlayerCollisionHandler.h"
 
 #include "content/rigs/GameLayers.h"
+#include "content/visuals/CarEffects.h"
 #include "gameplay/inputs/PlayerInputHandler.h"
 #include "gameplay/ai/AIInputHandler.h"
 #include "gameplay/ai/PlayerAIDriver.h"
@@ -67,16 +68,18 @@ SphereController& AddController(Engine::GameObject& sphere, PlayerType type) {
 
 // The visual car: effects, the whole body that carries the wheels (and, once it arrives, the
 // body template), and the follower. The follower looks for the other two when it is added.
-void BuildFollower(Engine::GameObject& slot) {
+void BuildFollower(Engine::GameObject& slot, bool player) {
     using namespace TorvaneArcadeRacing::Gameplay::Player;
-    Engine::GameObject::CreateChild(slot.transform(), "Effects")->AddComponent<PlayerParticlesController>();
+    Engine::GameObject* effectsObject = Engine::GameObject::CreateChild(slot.transform(), "Effects");
+    auto* effects = effectsObject->AddComponent<PlayerParticlesController>();
+    if (player) Visuals::CarEffects::AddSpeedLines(*effectsObject, *effects);
     Engine::GameObject* whole = Engine::GameObject::CreateChild(slot.transform(), "WholeBody");
     whole->AddComponent<WheelsController>()->groundLayer = GameLayers::GroundMask;
     slot.AddComponent<SphereFollower>();
 }
 
 Engine::GameObject& BuildRoot(const char* rootName, const char* sphereName, const char* tag, int layer,
-                              Engine::GameObject*& sphereOut) {
+                              PlayerType type, Engine::GameObject*& sphereOut) {
     GameLayers::Define();
     Engine::GameObject* root = Engine::GameObject::Create(rootName);
     root->SetTag(tag);
@@ -87,7 +90,7 @@ Engine::GameObject& BuildRoot(const char* rootName, const char* sphereName, cons
     AddBody(*sphere);
     Engine::GameObject* follower = Engine::GameObject::CreateChild(root->transform(), kFollowerSlotName);
     follower->SetTag(tag);
-    BuildFollower(*follower);
+    BuildFollower(*follower, type == PlayerType::Player);
     sphereOut = sphere;
     return *root;
 }
@@ -108,7 +111,7 @@ TorvaneArcadeRacing::Gameplay::AI::AIInputHandler& AddAIDriver(Engine::GameObjec
 
 Engine::GameObject* BuildRacer(RacerDriver driver) {
     Engine::GameObject* sphere = nullptr;
-    Engine::GameObject& root = BuildRoot("Racer", kPlayerSphereName, "Player", GameLayers::Player, sphere);
+    Engine::GameObject& root = BuildRoot("Racer", kPlayerSphereName, "Player", GameLayers::Player, PlayerType::Player, sphere);
     // The driver decides before the tracker and the model read it this frame.
     if (driver == RacerDriver::AI)
         AddDriver<TorvaneArcadeRacing::Gameplay::AI::PlayerAIDriver>(*sphere);
@@ -120,7 +123,7 @@ Engine::GameObject* BuildRacer(RacerDriver driver) {
 
 Engine::GameObject* BuildBot() {
     Engine::GameObject* sphere = nullptr;
-    Engine::GameObject& root = BuildRoot("Bot", kBotSphereName, "Bot", GameLayers::Bot, sphere);
+    Engine::GameObject& root = BuildRoot("Bot", kBotSphereName, "Bot", GameLayers::Bot, PlayerType::Bot, sphere);
     AddAIDriver(*sphere);
     AddController(*sphere, PlayerType::Bot);
     return &root;

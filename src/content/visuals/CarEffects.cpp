@@ -1,5 +1,6 @@
 #include "content/visuals/CarEffects.h"
 
+#include "gameplay/player/PlayerParticlesController.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
@@ -145,7 +146,69 @@ void Puff(ParticleSystem& ps) {
     ps.renderer.material = ParticleMaterial(false);
 }
 
+// Emitters ride with the car (local space) and face backwards, so what they emit streams past
+// it at speed. Each lives out its lifetime before it reaches the chase camera behind the car.
+ParticleSystem& RearwardEmitter(Engine::GameObject& parent, const char* name, Engine::Vector3 at) {
+    Engine::GameObject* node = Engine::GameObject::CreateChild(parent.transform(), name);
+    node->transform().SetLocalPosition(at);
+    node->transform().SetLocalRotation(Engine::Math::Euler(0.0f, 180.0f, 0.0f));
+    ParticleSystem& ps = NewSystem(*node);
+    ps.main.simulationSpace = Engine::ParticleSystemSimulationSpace::Local;
+    ps.shape.shapeType = Engine::ParticleSystemShapeType::Box;
+    return ps;
+}
+
+// Thin white streaks in a wide band from the verges to well above the car; the middle of the
+// road ahead stays clear because they start high and out to the sides.
+void SpeedStreaks(ParticleSystem& ps) {
+    ps.shape.boxSize = {22.0f, 5.0f, 8.0f};
+    ps.main.startLifetime = {0.4f, 0.5f};
+    ps.main.startSpeed = {50.0f, 60.0f};
+    ps.main.startSize = {0.035f, 0.06f};
+    ps.main.startColor = {Color(1.0f, 1.0f, 1.0f, 0.55f), Color(0.85f, 0.95f, 1.0f, 0.8f)};
+    ps.main.maxParticles = 80;
+    ps.emission.rateOverTime = 70.0f;
+    ps.colorOverLifetime.enabled = true;
+    ps.colorOverLifetime.color = Gradient(
+        {{0.0f, Color(1, 1, 1, 0)}, {0.25f, Color(1, 1, 1, 1)}, {0.8f, Color(1, 1, 1, 0.8f)}, {1.0f, Color(1, 1, 1, 0)}});
+    ps.renderer.material = ParticleMaterial(true);
+    ps.renderer.renderMode = Engine::ParticleSystemRenderMode::Stretch;
+    ps.renderer.lengthScale = 2.0f;
+    ps.renderer.velocityScale = 0.06f;
+}
+
+// A faint haze skimming back along the road surface on both sides of the car.
+void SpeedHaze(ParticleSystem& ps) {
+    ps.shape.boxSize = {16.0f, 0.6f, 6.0f};
+    ps.main.startLifetime = {0.35f, 0.5f};
+    ps.main.startSpeed = {30.0f, 40.0f};
+    ps.main.startSize = {1.2f, 2.2f};
+    ps.main.startColor = {Color(1.0f, 1.0f, 1.0f, 0.1f), Color(0.95f, 0.97f, 1.0f, 0.18f)};
+    ps.main.maxParticles = 30;
+    ps.emission.rateOverTime = 24.0f;
+    ps.colorOverLifetime.enabled = true;
+    ps.colorOverLifetime.color =
+        Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.3f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
+    ps.renderer.material = ParticleMaterial(false);
+}
+
 }  // namespace
+
+void CarEffects::AddSpeedLines(Engine::GameObject& effectsObject,
+                               TorvaneArcadeRacing::Gameplay::Player::PlayerParticlesController& effects) {
+    // The parent carries no particles of its own: it switches the two below with it.
+    Engine::GameObject* node = Engine::GameObject::CreateChild(effectsObject.transform(), "SpeedLineParticle");
+    ParticleSystem& root = NewSystem(*node);
+    root.emission.enabled = false;
+    root.main.maxParticles = 0;
+    ParticleSystem& streaks = RearwardEmitter(*node, "SpeedLines", {0.0f, 5.5f, 32.0f});
+    SpeedStreaks(streaks);
+    ParticleSystem& haze = RearwardEmitter(*node, "SpeedSmoke", {0.0f, 0.4f, 18.0f});
+    SpeedHaze(haze);
+    effects.speedLineParticle = &root;
+    effects.speedLines = &streaks;
+    effects.speedSmoke = &haze;
+}
 
 void CarEffects::AddParticles(Engine::GameObject& node, std::string_view name) {
     ParticleSystem& ps = NewSystem(node);

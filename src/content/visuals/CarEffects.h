@@ -8,6 +8,9 @@
 namespace Engine {
 class GameObject;
 }
+namespace TorvaneArcadeRacing::Gameplay::Player {
+class PlayerParticlesController;
+}
 
 namespace Content::Visuals {
 
@@ -17,6 +20,11 @@ public:
     static void AddParticles(Engine::GameObject& node, std::string_view nodeName);
     // Adds the trail authored for `nodeName` (skid marks or light trails).
     static void AddTrail(Engine::GameObject& node, std::string_view nodeName);
+    // The player's high-speed effect on its effects object: streaks rushing past above and
+    // beside the car and a haze blown off the road, wired into `effects` (which must not have
+    // bound a car model yet, since binding reads their full rates).
+    static void AddSpeedLines(Engine::GameObject& effectsObject,
+                              TorvaneArcadeRacing::Gameplay::Player::PlayerParticlesController& effects);
 };
 
 }  // namespace Content::Visuals

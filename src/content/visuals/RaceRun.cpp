@@ -39,6 +39,8 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     if (renderSystem) runtime_->AddSystem(renderSystem);
     RaceSceneOptions sceneOptions;
     if (!options.theme.empty()) sceneOptions.theme = options.theme;
+    sceneOptions.trackFile = options.trackFile;
+    sceneOptions.spawnBots = options.spawnBots;
     Content::RegisterLauncherScene(*runtime_);
     RegisterRaceScene(*runtime_, sceneOptions);
     if (options.aiDriver) CarRigs::Register(*runtime_, CarRigs::RacerDriver::AI);

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Runtime.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct RaceRunOptions {
     int playerCar = 0;   // catalogue index 0 to 9, owned for the run
     unsigned seed = 7;   // the session's random source: the bots' bodies and their lane changes
     bool aiDriver = false;  // the bots' driver at the player's wheel instead of the finger
+    std::filesystem::path trackFile;  // empty: the proving ground
+    bool spawnBots = true;
     double startAt = 1.0;  // seconds of game time on the grid before the start
     std::optional<double> nitroAt;
     float lane = 0.0f;  // where the finger sits, -1 (left edge) to 1

@@ -23,8 +23,8 @@ namespace {
 using TorvaneArcadeRacing::Content::LoadTrackData;
 using TorvaneArcadeRacing::Content::TrackData;
 
-std::shared_ptr<const TrackData> LoadTestTrack() {
-    const auto path = TrackData::PathFor(AssetsRoot(), kTestSceneName, kTestTrackLevel);
+std::shared_ptr<const TrackData> LoadTestTrack(const std::filesystem::path& file = {}) {
+    const auto path = file.empty() ? TrackData::PathFor(AssetsRoot(), kTestSceneName, kTestTrackLevel) : file;
     auto loaded = LoadTrackData(path);
     if (!loaded.ok()) {
         for (const std::string& error : loaded.errors) Engine::Log::Error("track not loaded: " + error);
@@ -47,27 +47,51 @@ void AddChaseCamera(Engine::Scene& scene, const Themes::ThemeDefinition& theme) 
     // Nothing shows through the fog beyond its end, so nothing there is drawn.
     camera->farClipPlane = theme.fogEnd + 20.0f;
     auto* orientation = go->AddComponent<TorvaneArcadeRacing::Gameplay::CameraOrientationHandler>();
-    // Portrait keeps the tall, wide-angle framing; a landscape screen is already wide, so its
-    // angles are narrower or the car shrinks to a dot on the road.
-    auto& landscape = orientation->cameraVariables[1];
-    landscape.startFOV = 52.0f;
-    landscape.cameraFOVBase = 66.0f;
-    landscape.cameraFOVTop = 74.0f;
-    landscape.inAirFOV = 62.0f;
-    landscape.nitroFOV = 74.0f;
-    landscape.finishInitialFOV = 45.0f;
-    landscape.finishEndFOV = 62.0f;
-    landscape.startPosOffset = {0.0f, 1.6f, -9.0f};
-    landscape.startCamAngle = {11.0f, 0.0f, 0.0f};
+    // The race view, about 10 m behind the car and 5 m above the road, tilted 15 degrees down:
+    // the car sits low on the screen, small enough that every lane of the road ahead shows
+    // around it, and far enough back that the speed shift (1 m either way) and the field of
+    // view's widening change its size gently rather than in lurches. The grid pose is the same
+    // view, so the start does not jump.
+    const Engine::Vector3 raceOffset{0.0f, 1.5f, -12.0f};
+    const Engine::Vector3 raceAngle{15.0f, 0.0f, 0.0f};
+    // A tall portrait screen is narrow: its angles are wide so that the lanes either side of
+    // the car still show (9:16 at 84 degrees high is 52 degrees across). A landscape screen is
+    // wide already; wide angles there would shrink the car to a dot.
     auto& portrait = orientation->cameraVariables[0];
-    portrait.startPosOffset = {0.0f, 2.2f, -9.0f};
-    portrait.startCamAngle = {11.0f, 0.0f, 0.0f};
+    portrait.startFOV = 84.0f;
+    portrait.cameraFOVBase = 84.0f;
+    portrait.cameraFOVTop = 90.0f;
+    portrait.inAirFOV = 82.0f;
+    portrait.nitroFOV = 92.0f;
+    portrait.finishInitialFOV = 70.0f;
+    portrait.finishEndFOV = 88.0f;
+    portrait.startPosOffset = raceOffset;
+    portrait.startCamAngle = raceAngle;
+    auto& landscape = orientation->cameraVariables[1];
+    landscape.startFOV = 58.0f;
+    landscape.cameraFOVBase = 58.0f;
+    landscape.cameraFOVTop = 63.0f;
+    landscape.inAirFOV = 56.0f;
+    landscape.nitroFOV = 65.0f;
+    landscape.finishInitialFOV = 45.0f;
+    landscape.finishEndFOV = 60.0f;
+    landscape.startPosOffset = raceOffset;
+    landscape.startCamAngle = raceAngle;
     auto* chase = go->AddComponent<TorvaneArcadeRacing::Gameplay::CameraController>();
-    // Tilted down and held low in its own frame, so the car sits in the lower third with the
-    // road ahead above it.
-    chase->camAngle = {12.0f, 0.0f, 0.0f};
-    chase->posOffset = {0.0f, 2.0f, -9.5f};
+    chase->camAngle = raceAngle;
+    chase->posOffset = raceOffset;
     chase->tempPosOffset = chase->targetPosOffset = chase->posOffset;
+    chase->maxSpeedOffset = 1.0f;
+    // A tremble the player feels rather than sees: a few centimetres at top speed (twice that
+    // vertically). Metres here swing the car across the screen.
+    chase->vibrateMagnitude = 0.03f;
+    // The follow point may outrun the car by this much. The car moves in physics steps (50 a
+    // second against 60 or more frames), so some frames carry it a whole step and some none;
+    // with only 5 m/s in hand the camera fell behind on the first and caught up on the second,
+    // and the car pumped in size six times a second. Teleports are still glided over.
+    chase->additionalSmoothnessFactor = 40.0f;
+    // A landing or a knock dips the camera and throws it a little towards the car.
+    chase->shakePosOffset = chase->posOffset + Engine::Vector3(0.0f, -0.6f, 0.6f);
 }
 
 // A line-up shows every car in its catalogue paint. In a race and in the garage they all wear
@@ -121,12 +145,12 @@ void RegisterRaceScene(Engine::Runtime& rt, const RaceSceneOptions& options) {
     RegisterTestRaceScene(rt);
     RegisterCarTemplates(rt);
     rt.RegisterScene(kRaceSceneName, [options](Engine::Scene& scene) {
-        auto track = LoadTestTrack();
+        auto track = LoadTestTrack(options.trackFile);
         if (!track) {
-            Engine::Log::Error("race scene: the proving-ground track cannot be read; nothing to race on");
+            Engine::Log::Error("race scene: the track cannot be read; nothing to race on");
             return;
         }
-        BuildRaceScene(*track, scene);
+        BuildRaceScene(*track, scene, options.spawnBots);
         const Themes::ThemeDefinition theme = Themes::LoadThemeOrDefault(AssetsRoot(), options.theme);
         Scenery::TrackScenery::Build(*track, theme, scene);
         DressRaceScene(scene, options);

@@ -5,6 +5,7 @@
 
 #include "content/themes/ThemeDefinition.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Engine {
@@ -21,6 +22,9 @@ inline constexpr const char* kShowroomSceneName = "ShowroomLineUp";
 
 struct RaceSceneOptions {
     std::string theme = Themes::kTestSceneTheme;
+    // A track file to race on instead of the proving ground's.
+    std::filesystem::path trackFile;
+    bool spawnBots = true;
 };
 
 // Registers both scenes, the car rigs and the car body templates.

@@ -31,8 +31,15 @@ void PlayerCollisionHandler::Start() {
 
 void PlayerCollisionHandler::FindReferences() {
     sphereController = GetComponent<SphereController>();
-    Engine::Transform* root = transform().root();
-    sphereFollower = root->gameObject().GetComponentInChildren<SphereFollower>(true);
+    FindFollower();
+}
+
+SphereFollower* PlayerCollisionHandler::FindFollower() {
+    // The visual car is dressed after the rig starts, so a follower missing at the start is
+    // looked for again when there is something to show.
+    if (!sphereFollower)
+        sphereFollower = transform().root()->gameObject().GetComponentInChildren<SphereFollower>(true);
+    return sphereFollower.Get();
 }
 
 void PlayerCollisionHandler::OnTriggerEnter(Engine::Collider& other) {
@@ -83,7 +90,7 @@ void PlayerCollisionHandler::OnCarContact(SphereController& car, const Engine::C
 }
 
 void PlayerCollisionHandler::PlaySpark(const Engine::Collision& collision) {
-    SphereFollower* follower = sphereFollower.Get();
+    SphereFollower* follower = FindFollower();
     if (follower && collision.contactCount() > 0)
         follower->PlaySparkParticle(collision.GetContact(0).point, false);
 }

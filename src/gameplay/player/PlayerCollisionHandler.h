@@ -21,6 +21,7 @@ public:
 
 private:
     void FindReferences();
+    SphereFollower* FindFollower();
     void OnFinishLine(SphereController& car);
     void OnObstacleHit(SphereController& car, const Engine::Collision& collision);
     void OnCarContact(SphereController& car, const Engine::Collision& collision);
