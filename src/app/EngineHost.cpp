@@ -3,6 +3,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowSurface.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -76,6 +77,8 @@ void EngineHost::AddPlatformSystems() {
         sdlInput_ = &AddSystem<Engine::SdlInputSystem>(*runtime_, window_.get(), options_.configDir);
     // Tweens run after Update in the frame loop; the order among systems does not matter here.
     AddSystem<Engine::TweenManager>();
+    // After input, so a finger that lands on a widget is claimed before anything reads it.
+    AddSystem<Engine::UI::UISystem>();
     // Physics, rendering and audio join here, in that order, each with its headless twin when
     // headless() (the null renderer, the null audio device) and the real backend otherwise.
     // Physics is the same with or without a window.

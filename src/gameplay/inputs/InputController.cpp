@@ -58,9 +58,12 @@ void InputController::Update() {
 }
 
 std::optional<Engine::Touch> InputController::CurrentFinger(float deltaTime) {
-    if (Engine::Input::touchCount() > 0) {
+    // A finger that went down on a widget belongs to the interface, never to the steering.
+    for (int i = 0; i < Engine::Input::touchCount(); ++i) {
+        const Engine::Touch touch = Engine::Input::GetTouch(i);
+        if (touch.claimedByUI) continue;
         virtualFinger_.Release();
-        return Engine::Input::GetTouch(0);
+        return touch;
     }
     const Engine::Vector2 screen = Engine::Input::screenSize();
     const float fullSteerPixels = SwipeThresholdRatio() * screen.x;

@@ -19,6 +19,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vector2 position{0.0f};       // pixels, origin bottom-left, y up
     Vector2 deltaPosition{0.0f};  // since the last frame
+    // The interface took this finger when it went down (it landed on a widget); the race
+    // leaves it alone until it lifts.
+    bool claimedByUI = false;
 };
 
 // Physical keys, numbered as SDL scancodes so the backend passes them through.
