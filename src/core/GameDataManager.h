@@ -14,6 +14,7 @@
 #include "core/GameDataSOScript.h"
 #include "core/GameProgressData.h"
 #include "platform/core/Object.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -64,6 +65,10 @@ public:
     std::vector<int32_t> unlockedSkinIndex = {0};
     std::vector<int32_t> selectedRimColorIndex = std::vector<int32_t>(kCarCount, 0);
     std::vector<int32_t> unlockedRimColorIndex = {0};
+    // The paint and rim materials every player car body shares, so that one change repaints
+    // the car in the race and in the garage at once. Set by whoever makes the car bodies.
+    Engine::MaterialPtr skinMaterial;
+    Engine::MaterialPtr rimMaterial;
 
     // The level manager's counters, copied into the record by every save. The level manager
     // installs this when it starts; without one the record keeps the counters it was loaded with.

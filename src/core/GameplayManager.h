@@ -14,6 +14,8 @@
 #include <vector>
 
 class PopupScreenHandler;
+struct CarSkins;
+struct CarRimColor;
 namespace Engine {
 class Camera;
 class ParticleSystem;
@@ -92,6 +94,13 @@ public:
     // Replaces the player's body with the selected car (car 0 when that one is not owned).
     void SwitchCar();
     void SpawnBotCarBody(int index, Engine::GameObject& botGO, int botIndex);
+
+    // --- paint (GameplayManagerGrid.cpp) ------------------------------------------------------
+    // The selected skin and rim of `carIndex` (its own defaults where none is selected) on the
+    // shared paint materials.
+    static void SetCustomization(int carIndex);
+    static void SetSkin(const CarSkins& skin);
+    static void SetRimColor(const CarRimColor& rimColor);
 
     // --- display values -----------------------------------------------------------------------
     static float FindCurrentStat(float maxValue, float minValue, int upgradeCount);

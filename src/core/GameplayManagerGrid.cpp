@@ -114,6 +114,7 @@ void GameplayManager::SwitchCar() {
             c = 0;
         }
     }
+    SetCustomization(c);
     Tools::ResourceLoader* loader = Loader();
     if (!loader) return;
     const int request = ++switchCarRequest_;
@@ -202,6 +203,36 @@ void GameplayManager::SpawnBotCarBody(int index, Engine::GameObject& botGO, int 
             }
             follower->UpdateNewCarData(body->transform(), botIndex - 1, true);
         });
+}
+
+// ---- paint ----------------------------------------------------------------------------------
+
+void GameplayManager::SetCustomization(int carIndex) {
+    const GameDataManager* data = GameDataManager::Instance();
+    if (!data) return;
+    if (const CarSkins* skin = data->SkinForCar(carIndex)) SetSkin(*skin);
+    if (const CarRimColor* rim = data->RimColorForCar(carIndex)) SetRimColor(*rim);
+}
+
+void GameplayManager::SetSkin(const CarSkins& skin) {
+    const GameDataManager* data = GameDataManager::Instance();
+    Engine::Material* paint = data ? data->skinMaterial.get() : nullptr;
+    if (!paint) return;
+    paint->SetMainTexture(skin.skinTexture);
+    // The texture carries the skin's colours; a tint left from the body's first paint would
+    // colour every skin with it.
+    if (skin.skinTexture) paint->SetColor("_BaseColor", Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    paint->SetFloat("_Metallic", skin.metallicValue);
+    paint->SetFloat("_Smoothness", skin.smoothnessValue);
+}
+
+void GameplayManager::SetRimColor(const CarRimColor& rimColor) {
+    const GameDataManager* data = GameDataManager::Instance();
+    Engine::Material* rim = data ? data->rimMaterial.get() : nullptr;
+    if (!rim) return;
+    rim->SetColor("_BaseColor", rimColor.rimColor);
+    rim->SetFloat("_Metallic", rimColor.metallicValue);
+    rim->SetFloat("_Smoothness", rimColor.smoothnessValue);
 }
 
 }  // namespace TorvaneArcadeRacing::Singletons

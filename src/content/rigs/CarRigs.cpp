@@ -100,6 +100,8 @@ Driver& AddDriver(Engine::GameObject& sphere) {
     auto* ai = sphere.AddComponent<Driver>();
     ai->blocksLayer = GameLayers::AIBlocksMask;
     ai->obstacleLayer = GameLayers::AIObstacleMask;
+    // At 50 m/s a change of lanes takes a second or more: the driver must see that far.
+    ai->detectionDistance = kAIDetectionDistance;
     return *ai;
 }
 

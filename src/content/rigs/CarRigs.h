@@ -36,6 +36,8 @@ inline constexpr const char* kFollowerSlotName = "CarFollower";
 
 inline constexpr float kSphereRadius = 1.0f;
 inline constexpr float kBodyMass = 1.0f;
+// How far ahead the AI driver's lane probes reach, in metres.
+inline constexpr float kAIDetectionDistance = 40.0f;
 
 // Who drives the player's car: the player's input, or the bots' driver (simulated races).
 enum class RacerDriver { Player, AI };

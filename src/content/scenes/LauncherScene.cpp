@@ -1,6 +1,7 @@
 #include "content/scenes/LauncherScene.h"
 
 #include "content/sounds/GameSounds.h"
+#include "content/visuals/CarMaterials.h"
 #include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
@@ -34,8 +35,9 @@ void AddRegistry(Engine::Scene& scene) {
 
 // Progress is loaded when its manager is created, before any scene-loaded handler reads it.
 void AddProgress(Engine::Scene& scene) {
-    Engine::GameObject::Create("GameDataManager", &scene)
-        ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+    auto* data = Engine::GameObject::Create("GameDataManager", &scene)
+                     ->AddComponent<TorvaneArcadeRacing::Singletons::GameDataManager>();
+    Visuals::ShareCarPaints(*data);
 }
 
 void AddGraphicSettings(Engine::Scene& scene) {

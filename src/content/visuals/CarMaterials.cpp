@@ -1,5 +1,7 @@
 #include "content/visuals/CarMaterials.h"
 
+#include "core/GameDataManager.h"
+
 namespace Content::Visuals {
 
 namespace {
@@ -74,6 +76,11 @@ Engine::MaterialPtr CarMaterials::MaterialFor(const Cars::CarModel& model, std::
         MakeMaterial(Cars::DefaultMaterialLook(slot, model), model.name + " " + std::string(slot));
     bySlot_.emplace(std::move(key), material);
     return material;
+}
+
+void ShareCarPaints(TorvaneArcadeRacing::Singletons::GameDataManager& data) {
+    data.skinMaterial = CarMaterials::Instance().skinMaterial();
+    data.rimMaterial = CarMaterials::Instance().rimMaterial();
 }
 
 }  // namespace Content::Visuals

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace TorvaneArcadeRacing::Singletons {
+class GameDataManager;
+}
+
 namespace Content::Visuals {
 
 class CarMaterials {
@@ -43,5 +47,9 @@ private:
     Engine::MaterialPtr rim_;
     std::map<std::string, Engine::MaterialPtr, std::less<>> bySlot_;  // "<model>/<slot>"
 };
+
+// Hands the shared paint and rim to the progress owner, through which the race and the garage
+// repaint the player's cars.
+void ShareCarPaints(TorvaneArcadeRacing::Singletons::GameDataManager& data);
 
 }  // namespace Content::Visuals

@@ -7,7 +7,9 @@
 #include "content/visuals/CarEffects.h"
 #include "content/visuals/CarMaterials.h"
 #include "platform/log/Log.h"
+#include "gameplay/player/CarBaseCollisionHandler.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Runtime.h"
@@ -42,9 +44,16 @@ void AttachMesh(Engine::GameObject& object, const CarModel& model, const CarNode
 
 void AttachBaseTrigger(Engine::GameObject& object, const CarNode& node) {
     object.SetLayer(GameLayers::Trigger);
+    // A body of its own, moved with the car: a trigger without one never meets the road, which
+    // does not move either. It looks only for the road and the ramps.
+    auto* body = object.AddComponent<Engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    body->SetExcludeLayers(Engine::LayerMask(~GameLayers::GroundMask.value));
     auto* box = object.AddComponent<Engine::BoxCollider>();
     box->SetSize(node.boxSize);
     box->SetIsTrigger(true);
+    object.AddComponent<TorvaneArcadeRacing::Gameplay::Player::CarBaseCollisionHandler>();
 }
 
 void Attach(Engine::GameObject& object, const CarModel& model, const CarNode& node) {

@@ -2,6 +2,7 @@
 
 #include "content/rigs/CarRigs.h"
 #include "content/scenes/LauncherScene.h"
+#include "content/visuals/CarMaterials.h"
 #include "content/visuals/RaceScene.h"
 #include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
@@ -46,7 +47,7 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     if (options.aiDriver) CarRigs::Register(*runtime_, CarRigs::RacerDriver::AI);
     runtime_->LoadSceneImmediate(Content::kLauncherSceneName);
     if (!GameDataManager::Instance())
-        Engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+        ShareCarPaints(*Engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>());
     SelectPlayerCar(options.playerCar);
     if (GameplayManager* session = GameplayManager::Instance()) session->rng.seed(options.seed);
     Engine::InputFeed::SetScreenSize({float(options.width), float(options.height)});

@@ -118,4 +118,8 @@ bool CarSoundsHandler::isNitroSoundPlaying() const {
     return s && s->isPlaying();
 }
 
+// The scrape has no clip of its own yet; the call is here so that the underbody trigger has
+// somewhere to report to when one is made.
+void CarSoundsHandler::PlayScrapeSound() {}
+
 }  // namespace TorvaneArcadeRacing::Gameplay::Player

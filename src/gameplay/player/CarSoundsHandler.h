@@ -30,6 +30,8 @@ public:
     void SetEngineSoundClip(int carIndex, bool isBot);
     void PlayCrashSound();
     void PlayLandingSound();
+    // The floor scraping the road (the car body's underbody trigger).
+    void PlayScrapeSound();
     void PlayNitroSound();
     void StopNitroSound();
     void PlayBurnoutSound(bool play);
