@@ -1,7 +1,9 @@
 #include "app/RaceReport.h"
 
 #include "content/rigs/TestRaceScene.h"
+#include "content/cars/CarModelLibrary.h"
 #include "content/visuals/RaceRun.h"
+#include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
 #include "gameplay/player/SphereController.h"
 #include "gameplay/player/SphereFollower.h"
@@ -75,18 +77,37 @@ std::vector<RaceCarResult> SeenCars(const Watch& watch) {
     return cars;
 }
 
-// The body each car wears: the object under its wheels, named after its model ("BotCar_7").
-void NameBodies(std::vector<RaceCarResult>& cars) {
+// The track's own name ("Proving Grounds"), or its resource path when the file has none.
+std::string TrackDisplayName(const std::string& scene, int number) {
+    using TorvaneArcadeRacing::Content::TrackData;
+    const auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(TrackData::PathFor(Content::AssetsRoot(), scene, number));
+    if (loaded.ok() && !loaded.track->name.empty()) return loaded.track->name;
+    return fmt::format("{}/Track_{}", scene, number);
+}
+
+// The names a player sees: the catalogue's name of the player's car, and a bot by its body
+// (the object under its wheels is named after its model, "BotCar_7").
+void NameCars(std::vector<RaceCarResult>& cars) {
     GameplayManager* session = GameplayManager::Instance();
+    const auto* data = TorvaneArcadeRacing::Singletons::GameDataManager::Instance();
     if (!session) return;
     for (RaceCarResult& car : cars) {
+        if (car.player) {
+            const int index = data ? data->currentSelectedCarIndex : 0;
+            const CarStatsData* stats = data ? data->FindCarStats(index) : nullptr;
+            car.car = stats && !stats->displayName.empty() ? stats->displayName : fmt::format("Car {}", index + 1);
+            continue;
+        }
         const auto slot = static_cast<size_t>(car.slot);
         if (slot >= session->playersSphereFollowers.size()) continue;
         const auto* follower = session->playersSphereFollowers[slot].Get();
         const auto* wheels = follower ? follower->wheelsController.Get() : nullptr;
         if (!wheels || wheels->transform().children().empty()) continue;
-        car.body = fmt::format("{}/{}", car.player ? "Cars" : "Bots",
-                               wheels->transform().children().front()->gameObject().name());
+        const std::string body = wheels->transform().children().front()->gameObject().name();
+        constexpr std::string_view kPrefix = "BotCar_";
+        if (body.rfind(kPrefix, 0) == 0)
+            car.car = Content::Cars::CarModelLibrary::BotDisplayName(std::atoi(body.c_str() + kPrefix.size()));
+        if (car.car.empty()) car.car = body;
     }
 }
 
@@ -137,13 +158,16 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
         run.StepFrame();
         if (run.time() > kStartAt) Observe(watch, run.time() - kStartAt);
     }
-    report.track = fmt::format("{}/Track_{}", Content::kTestSceneName, Content::kTestTrackLevel);
+    report.track = TrackDisplayName(Content::kTestSceneName, Content::kTestTrackLevel);
     report.seed = options.seed;
     report.timeLimit = options.timeLimit;
     report.raceTime = std::max(0.0, run.time() - kStartAt);
     report.cars = SeenCars(watch);
-    NameBodies(report.cars);
+    NameCars(report.cars);
     SortByFinish(report.cars);
+    // Places as the cars crossed the line. The race's own standings stop at the player's finish,
+    // so bots still racing then would keep the order they had at that moment.
+    for (size_t i = 0; i < report.cars.size(); ++i) report.cars[i].position = static_cast<int>(i);
     return report;
 }
 
@@ -151,11 +175,11 @@ std::string FormatStandings(const RaceReport& report) {
     std::string out =
         fmt::format("Race on {} (seed {}): {}\n\n", report.track, report.seed,
                     report.finished() ? "finished" : fmt::format("stopped after {:.0f} s", report.timeLimit));
-    out += fmt::format("{:<4} {:<4} {:<7} {:<14} {:>9} {:>7}\n", "Pos", "Slot", "Driver", "Car", "Time",
+    out += fmt::format("{:<4} {:<4} {:<7} {:<16} {:>9} {:>7}\n", "Pos", "Slot", "Driver", "Car", "Time",
                        "Crashes");
     for (const RaceCarResult& car : report.cars)
-        out += fmt::format("{:<4} {:<4} {:<7} {:<14} {:>9} {:>7}\n", car.position + 1, car.slot,
-                           car.player ? "player" : "bot", car.body, TimeText(car), car.crashes);
+        out += fmt::format("{:<4} {:<4} {:<7} {:<16} {:>9} {:>7}\n", car.position + 1, car.slot,
+                           car.player ? "player" : "bot", car.car, TimeText(car), car.crashes);
     return out;
 }
 
@@ -164,7 +188,7 @@ std::string FormatStandingsJson(const RaceReport& report) {
     for (const RaceCarResult& car : report.cars)
         cars.push_back({{"slot", car.slot},
                         {"type", car.player ? "player" : "bot"},
-                        {"body", car.body},
+                        {"car", car.car},
                         {"position", car.position + 1},
                         {"finished", car.finishTime.has_value()},
                         {"finishTime", car.finishTime ? nlohmann::json(*car.finishTime) : nlohmann::json()},

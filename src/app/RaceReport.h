@@ -15,7 +15,7 @@ namespace Voltrix {
 struct RaceCarResult {
     int slot = 0;  // start slot; the player starts on the last one
     bool player = false;
-    std::string body;                  // template path, e.g. "Bots/BotCar_4"
+    std::string car;                   // the name a player sees: "Sparkhatch", "Taxi"
     int position = -1;                 // 0 is the winner
     std::optional<double> finishTime;  // seconds from the start signal; empty: did not finish
     int crashes = 0;

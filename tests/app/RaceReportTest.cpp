@@ -52,7 +52,7 @@ TEST(RaceReportBinary, JsonReportHasEveryCarFinishedInOrder) {
         lastTime = time;
         positions.push_back(car.at("position").get<int>());
         slots.push_back(car.at("slot").get<int>());
-        EXPECT_FALSE(car.value("body", std::string()).empty()) << car.dump();
+        EXPECT_FALSE(car.value("car", std::string()).empty()) << car.dump();
         if (car.at("type") == "player") {
             ++players;
             EXPECT_EQ(car.at("slot").get<int>(), 5);
@@ -123,4 +123,25 @@ TEST_F(RaceReportTimeOut, CarsStillRacingAtTheLimitAreReportedDidNotFinish) {
         EXPECT_FALSE(car.at("finished").get<bool>());
         EXPECT_TRUE(car.at("finishTime").is_null());
     }
+}
+
+// The race raced with the bots' driver at the player's wheel: a player who steers round what
+// the bots steer round. All six cars finish within 3 minutes of game time, none stuck,
+// and the bots keep the race close.
+TEST_F(RaceReportTimeOut, WithTheAIAtTheWheelEveryCarFinishesAndTheRaceIsClose) {
+    Voltrix::RaceReportOptions options;
+    options.seed = 7;
+    options.driver = Voltrix::RaceDriver::AI;
+    options.timeLimit = 180.0;
+    const Voltrix::RaceReport report = Voltrix::PlayAutopilotRace(options);
+    ASSERT_TRUE(report.finished()) << Voltrix::FormatStandings(report);
+    double first = 1e9, last = 0.0;
+    for (const Voltrix::RaceCarResult& car : report.cars) {
+        first = std::min(first, *car.finishTime);
+        last = std::max(last, *car.finishTime);
+        EXPECT_FALSE(car.car.empty());
+    }
+    EXPECT_LE(last, 180.0);
+    EXPECT_LT(report.cars.at(1).finishTime.value() - first, 10.0)
+        << "the winner is more than 10 s clear\n" << Voltrix::FormatStandings(report);
 }

@@ -593,6 +593,13 @@ std::optional<CarModel> CarModelLibrary::ByResourcePath(std::string_view path) {
     return std::nullopt;
 }
 
+std::string CarModelLibrary::BotDisplayName(int number) {
+    static const char* const kNames[] = {"Sedan",  "Taxi",      "SUV",    "Van",       "Hot Rod",
+                                         "Bubble", "Stock Car", "Beetle", "Prototype", "Wagon"};
+    if (number < 1 || number > kBotCarCount) return {};
+    return kNames[number - 1];
+}
+
 std::vector<CarModel> CarModelLibrary::All() {
     std::vector<CarModel> all;
     for (Design d : kPlayerDesigns) all.push_back(d());

@@ -6,6 +6,7 @@
 #include "content/cars/CarModel.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     static std::optional<CarModel> BotCar(int number);
     // "Cars/Car_3", "Bots/BotCar_7"; anything else gives nothing.
     static std::optional<CarModel> ByResourcePath(std::string_view path);
+    // What a player calls a bot by its body, number 1 to 10 ("Taxi"); empty out of range.
+    static std::string BotDisplayName(int number);
     // Every body: the player cars first, then the bots.
     static std::vector<CarModel> All();
 };
