@@ -3,6 +3,7 @@
 #include "content/cars/CarModelLibrary.h"
 #include "content/rigs/TestRaceScene.h"
 #include "content/scenery/TrackScenery.h"
+#include "platform/render/RenderSystem.h"
 #include "content/visuals/CarMaterials.h"
 #include "content/visuals/CarTemplates.h"
 #include "gameplay/camera/CameraController.h"
@@ -151,8 +152,11 @@ void RegisterRaceScene(Engine::Runtime& rt, const RaceSceneOptions& options) {
             return;
         }
         BuildRaceScene(*track, scene, options.spawnBots);
-        const Themes::ThemeDefinition theme = Themes::LoadThemeOrDefault(AssetsRoot(), options.theme);
-        Scenery::TrackScenery::Build(*track, theme, scene);
+        // Scenery only meets the eye: a race that nothing draws (headless) starts without it.
+        if (Engine::RenderSystem::Current()) {
+            const Themes::ThemeDefinition theme = Themes::LoadThemeOrDefault(AssetsRoot(), options.theme);
+            Scenery::TrackScenery::Build(*track, theme, scene);
+        }
         DressRaceScene(scene, options);
     });
     rt.RegisterScene(kShowroomSceneName,
