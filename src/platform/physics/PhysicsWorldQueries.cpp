@@ -90,19 +90,126 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// ---- sweeps that start inside ----------------------------------------------------------------
+//
+// A sweep never counts what it overlaps where it starts (ClosestSweep skips hits at fraction 0),
+// yet Bullet still runs its time-of-impact search, penetration depth and all, for every such
+// pair; a car's look-ahead probe starts inside the car's own hull and sphere, and that search
+// was most of what an AI driver cost. Objects whose every part overlaps the swept shape at its
+// start by clearly more than rounding are left out before Bullet looks at them. The test is on
+// the shapes' cores (a box without its rounded margin, a sphere whole), which the shapes
+// Bullet sees contain, so it can only leave out pairs Bullet would have discarded.
+
+constexpr btScalar kCertainOverlap = 0.01f;  // metres of overlap beyond any float rounding
+
+struct Core {
+    bool box = false;
+    btVector3 half{0, 0, 0};  // box
+    btScalar radius = 0;      // sphere
+    btTransform pose;
+};
+
+bool CoreOf(const btCollisionShape& shape, const btTransform& pose, Core& core) {
+    core.pose = pose;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            core.box = true;
+            core.half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+            return true;
+        case SPHERE_SHAPE_PROXYTYPE:
+            core.box = false;
+            core.radius = static_cast<const btSphereShape&>(shape).getRadius();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Separating-axis test of two boxes: true when they overlap by more than `depth` along every
+// candidate axis (the faces of each and the cross products of their edges).
+bool BoxesOverlapBy(const Core& a, const Core& b, btScalar depth) {
+    const btMatrix3x3& ra = a.pose.getBasis();
+    const btMatrix3x3& rb = b.pose.getBasis();
+    const btVector3 t = b.pose.getOrigin() - a.pose.getOrigin();
+    btVector3 axesA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+    btVector3 axesB[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+    auto overlapsOn = [&](const btVector3& axis) {
+        const btScalar length = axis.length();
+        if (length < btScalar(1e-6)) return true;  // parallel edges: the face axes decide
+        const btVector3 l = axis / length;
+        btScalar r = 0;
+        for (int i = 0; i < 3; ++i)
+            r += a.half[i] * btFabs(axesA[i].dot(l)) + b.half[i] * btFabs(axesB[i].dot(l));
+        return r - btFabs(t.dot(l)) > depth;
+    };
+    for (const btVector3& axis : axesA)
+        if (!overlapsOn(axis)) return false;
+    for (const btVector3& axis : axesB)
+        if (!overlapsOn(axis)) return false;
+    for (const btVector3& ea : axesA)
+        for (const btVector3& eb : axesB)
+            if (!overlapsOn(ea.cross(eb))) return false;
+    return true;
+}
+
+bool SphereInBoxBy(const Core& sphere, const Core& box, btScalar depth) {
+    // The sphere's centre in the box's frame, and the nearest point of the box to it.
+    const btVector3 c = box.pose.invXform(sphere.pose.getOrigin());
+    btVector3 nearest = c;
+    for (int i = 0; i < 3; ++i) nearest[i] = btMax(-box.half[i], btMin(c[i], box.half[i]));
+    if (nearest != c) return sphere.radius - (c - nearest).length() > depth;
+    // The centre is in the box: it overlaps by its radius plus the way to the nearest face.
+    btScalar toFace = BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) toFace = btMin(toFace, box.half[i] - btFabs(c[i]));
+    return sphere.radius + toFace > depth;
+}
+
+bool CoresOverlapBy(const Core& a, const Core& b, btScalar depth) {
+    if (a.box && b.box) return BoxesOverlapBy(a, b, depth);
+    if (!a.box && !b.box)
+        return a.radius + b.radius - (a.pose.getOrigin() - b.pose.getOrigin()).length() > depth;
+    return a.box ? SphereInBoxBy(b, a, depth) : SphereInBoxBy(a, b, depth);
+}
+
+// True when every part of `object` overlaps `cast` at `castPose` for certain; false whenever
+// a part is of a kind the test does not know (meshes), so Bullet decides as before.
+bool StartsInside(const btConvexShape& cast, const btTransform& castPose, const btCollisionObject& object) {
+    Core castCore;
+    if (!CoreOf(cast, castPose, castCore)) return false;
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    Core part;
+    if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+        return CoreOf(shape, pose, part) && CoresOverlapBy(castCore, part, kCertainOverlap);
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    if (compound.getNumChildShapes() == 0) return false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!CoreOf(*compound.getChildShape(i), pose * compound.getChildTransform(i), part)) return false;
+        if (!CoresOverlapBy(castCore, part, kCertainOverlap)) return false;
+    }
+    return true;
+}
+
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld& world;
     PhysicsWorld::QueryFilter filter;
+    const btConvexShape& cast;
+    btTransform castFrom;
     ColliderEntry* entry = nullptr;
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
     int triangle = -1;
 
-    ClosestSweep(const PhysicsWorld& w, const PhysicsWorld::QueryFilter& f) : world(w), filter(f) {
+    ClosestSweep(const PhysicsWorld& w, const PhysicsWorld::QueryFilter& f, const btConvexShape& shape,
+                 const btTransform& from)
+        : world(w), filter(f), cast(shape), castFrom(from) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = f.layerMask;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, filter); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ProxyPasses(proxy, filter)) return false;
+        return !StartsInside(cast, castFrom, *static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         // A shape that already overlaps at the start is not a hit along the way.
         if (r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
@@ -187,7 +294,7 @@ void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float 
 bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                               float length, const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
-    ClosestSweep cb(*this, filter);
+    ClosestSweep cb(*this, filter, shape, from);
     world_->convexSweepTest(&shape, from, to, cb);
     if (!cb.entry) return false;
     FillHit(*cb.entry, cb.point, cb.normal, float(cb.m_closestHitFraction) * length, cb.triangle, hit);

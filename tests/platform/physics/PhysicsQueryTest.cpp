@@ -161,6 +161,50 @@ TEST_F(QueryScene, BoxCastIgnoresWhatItStartsInsideAndTurnsWithOrientation) {
                                   20.0f, LayerMask::GetMask({"Obstacle"})));
 }
 
+TEST_F(QueryScene, ASweepStartingInsideOnePartOfABodyStillMeetsItsOtherParts) {
+    // A truck far from the column: a cab around the cast's start, a trailer 6 m ahead of it.
+    GameObject* truck = GameObject::Create("Truck");
+    truck->transform().SetPosition({50, 0, 0});
+    truck->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* cab = GameObject::CreateChild(truck->transform(), "Cab");
+    cab->SetLayer(9);
+    cab->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    GameObject* trailer = GameObject::CreateChild(truck->transform(), "Trailer");
+    trailer->SetLayer(9);
+    trailer->transform().SetLocalPosition({6, 0, 0});
+    trailer->AddComponent<SphereCollider>()->SetRadius(1.0f);
+    StaticBox("Wall", {70, 0, 0}, {1, 4, 4}, 9);
+    const int obstacles = LayerMask::GetMask({"Obstacle"});
+    const Quaternion turned = Math::Euler(0, 45, 0);
+    struct StartCase {
+        Vector3 from;
+        Quaternion orientation;
+        const char* expected;
+        float distance;
+    };
+    const StartCase cases[] = {
+        {{50, 0, 0}, Quaternion(1, 0, 0, 0), "Trailer", 4.5f},  // inside the cab only
+        {{50, 0, 0}, turned, "Trailer", 4.5f - (0.5f * 1.41421f - 0.5f)},
+        {{53, 0, 0}, Quaternion(1, 0, 0, 0), "Trailer", 1.5f},  // clear of both
+        {{56, 0, 0}, Quaternion(1, 0, 0, 0), "Wall", 13.0f},    // inside the trailer: the wall beyond
+        {{40, 0, 0}, Quaternion(1, 0, 0, 0), "Cab", 8.5f},      // from outside the whole truck
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from x " << c.from.x);
+        RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::BoxCast(c.from, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hit, c.orientation, 40.0f, obstacles));
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+    }
+    // Inside both parts at once (a cast as long as the truck): nothing of the truck, the wall.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::BoxCast({53, 0, 0}, {3.5f, 0.5f, 0.5f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
+                                 40.0f, obstacles));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit.distance, 69.5f - 3.5f - 53.0f, 0.05f);
+}
+
 TEST_F(QueryScene, QueriesSeeCollidersCreatedAndMovedSinceTheLastStep) {
     GameObject* late = StaticBox("Late", {0, 0.5f, 20}, {1, 1, 1}, 9);
     RaycastHit hit;
