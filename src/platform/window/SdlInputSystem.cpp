@@ -1,6 +1,7 @@
 #include "platform/window/SdlInputSystem.h"
 
 #include "platform/log/Log.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -117,10 +118,23 @@ void SdlInputSystem::LoadControllerMappings() {
         return;
     }
     const std::filesystem::path file = configDir_ / "gamecontrollerdb.txt";
-    std::error_code error;
-    if (configDir_.empty() || !std::filesystem::is_regular_file(file, error)) return;
+    if (configDir_.empty()) return;
+    const FileReadResult read = AtomicFile::Read(file, kMaxControllerDbBytes);
+    if (read.status == FileStatus::NotFound) return;
+    if (!read) {
+        Log::Warning(fmt::format("Controller mappings not loaded: {}", read.error));
+        return;
+    }
+    int skipped = 0;
+    const std::string mappings = MappingsForThisPlatform(read.contents, kMaxControllerMappings, skipped);
+    if (skipped > 0)
+        Log::Warning(fmt::format("{} holds more than {} mappings for {}; the first {} are used", file.string(),
+                                 kMaxControllerMappings, SDL_GetPlatform(), kMaxControllerMappings));
     // Devices already plugged in are re-announced by SDL when a mapping for them arrives.
-    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    const int added = mappings.empty()
+                          ? 0
+                          : SDL_GameControllerAddMappingsFromRW(
+                                SDL_RWFromConstMem(mappings.data(), static_cast<int>(mappings.size())), 1);
     if (added < 0)
         Log::Warning(
             fmt::format("Cannot read controller mappings from {}: {}", file.string(), SDL_GetError()));
@@ -128,6 +142,34 @@ void SdlInputSystem::LoadControllerMappings() {
         Log::Warning(fmt::format("No controller mappings for {} in {}", SDL_GetPlatform(), file.string()));
     else
         Log::Info(fmt::format("{} controller mappings from {}", added, file.string()));
+}
+
+// SDL adds mappings one by one, each with a search of those it has, so a file of tens of
+// thousands of lines takes seconds. Only this platform's lines (and lines naming none) are
+// passed on, at most `limit` of them; `skipped` counts the rest of this platform's.
+std::string SdlInputSystem::MappingsForThisPlatform(const std::string& text, int limit, int& skipped) {
+    const std::string ours = std::string("platform:") + SDL_GetPlatform() + ",";
+    std::string kept;
+    int count = 0;
+    skipped = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        const bool named = line.find("platform:") != std::string_view::npos;
+        if (named && line.find(ours) == std::string_view::npos) continue;
+        if (count >= limit) {
+            ++skipped;
+            continue;
+        }
+        ++count;
+        kept.append(line);
+        kept.push_back('\n');
+    }
+    return kept;
 }
 
 void SdlInputSystem::PollInput() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The desktop input backend: pumps SDL's events once per frame, in the input phase, and turns
 // them into the frame's touches, keys and gamepads.
 //
@@ -41,6 +42,12 @@ public:
 
     bool ready() const { return ready_; }
     int openControllerCount() const { return static_cast<int>(controllers_.size()); }
+
+    // What is read of gamecontrollerdb.txt: the community file is about half a megabyte with a
+    // few hundred mappings per platform.
+    static constexpr size_t kMaxControllerDbBytes = 4u << 20;
+    static constexpr int kMaxControllerMappings = 2000;
+    static std::string MappingsForThisPlatform(const std::string& text, int limit, int& skipped);
 
 private:
     void LoadControllerMappings();

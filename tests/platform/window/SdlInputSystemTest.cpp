@@ -10,6 +10,7 @@
 #include "platform/window/SdlInputSystem.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <memory>
@@ -271,4 +272,29 @@ TEST(SdlInputMappings, ConfigFolderFileUnlessTheEnvironmentNamesOne) {
         EXPECT_TRUE(input.ready());
         EXPECT_NE(log.text().find("No controller mappings"), std::string::npos) << log.text();
     }
+}
+
+TEST(SdlInputMappings, AHugeMappingFileIsCutToThisPlatformsFirstMappingsWithAWarning) {
+    // Tens of thousands of lines: other platforms' lines are dropped, this platform's capped.
+    std::string text = "# a very long community file\n";
+    auto pad = [](int n) { return fmt::format("03000000{:08x}0000{:012x}", n, n); };
+    for (int n = 0; n < 30000; ++n)
+        text += pad(n) + ",Pad " + std::to_string(n) + ",a:b0,b:b1,platform:" + (n % 3 == 0 ? "Windows" : "Linux") +
+                ",\n";
+    int skipped = 0;
+    const std::string kept = SdlInputSystem::MappingsForThisPlatform(text, 500, skipped);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 500);
+    EXPECT_EQ(kept.find("Windows"), std::string::npos);
+    EXPECT_EQ(skipped, 20000 - 500);
+
+    StorageTest::TempFolder dir;
+    StorageTest::WriteText(dir / "gamecontrollerdb.txt", text);
+    StorageTest::ScopedEnv noEnvFile("SDL_GAMECONTROLLERCONFIG_FILE", std::nullopt);
+    StorageTest::LogCapture log;
+    VirtualClock clock;
+    Runtime rt(clock);
+    SdlInputSystem input(rt, nullptr, dir.path());
+    EXPECT_NE(log.text().find("the first 2000 are used"), std::string::npos) << log.text();
+    EXPECT_NE(MappingFor(pad(1).c_str()).find("Pad 1,"), std::string::npos);
+    EXPECT_EQ(MappingFor(pad(29999).c_str()), "") << "beyond the cap";
 }
