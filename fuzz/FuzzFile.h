@@ -27,3 +27,30 @@ inline void WriteFuzzFile(const std::filesystem::path& file, const uint8_t* data
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
+
+// The game logs every problem it finds in a file, which is most of what a fuzzer feeds it; that
+// text would swamp the fuzzer's own output and slow it down. While the object lives the log's
+// stderr goes nowhere, unless VX_FUZZ_VERBOSE is set (set it to see why a found input crashes:
+// `VX_FUZZ_VERBOSE=1 build/fuzz/fuzz/fuzz_NAME build/fuzz/findings/NAME/crash-...`).
+#include <fcntl.h>
+
+class QuietLog {
+public:
+    QuietLog() {
+        static const bool verbose = std::getenv("VX_FUZZ_VERBOSE") != nullptr;
+        if (verbose) return;
+        static const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        saved_ = ::dup(2);
+        ::dup2(devNull, 2);
+    }
+    ~QuietLog() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    int saved_ = -1;
+};

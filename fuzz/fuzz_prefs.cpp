@@ -7,8 +7,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (Engine::Log::SetMinimumLevel(Engine::Log::Level::Error), true);
-    (void)quiet;
+    QuietLog quiet;
     const auto& file = FuzzFile("prefs.json");
     WriteFuzzFile(file, data, size);
     Engine::KeyValueStore store(file);

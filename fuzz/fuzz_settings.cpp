@@ -4,8 +4,7 @@
 #include "platform/storage/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (Engine::Log::SetMinimumLevel(Engine::Log::Level::Error), true);
-    (void)quiet;
+    QuietLog quiet;
     const auto& file = FuzzFile("settings.json");
     WriteFuzzFile(file, data, size);
     Engine::Settings::UseFile(file);

@@ -221,7 +221,8 @@ private:
             }
         }
         const auto [lip, height] = sectionAt(steps);
-        auto at = [&](float across, float h) { return lip.position + lip.right * across + lip.up * h; };
+        // Captured by name: clang before 16 cannot capture a structured binding implicitly.
+        auto at = [&lip = lip](float across, float h) { return lip.position + lip.right * across + lip.up * h; };
         out_.Quad(RoadMeshBuilder::Ramps, at(l, 0), at(l, height), at(r, height), at(r, 0), lip.forward,
                   kRampColor);
     }
