@@ -69,6 +69,8 @@ void GameplayManager::Update() {
     if (raceStatus == RaceStatus::Race || raceStatus == RaceStatus::Crashed ||
         raceStatus == RaceStatus::Recover)
         UpdateStandings();
+    else if (raceStatus == RaceStatus::FinishLine)
+        PlaceLateFinishers();
 }
 
 void GameplayManager::HandleBackKey() {

@@ -137,6 +137,9 @@ private:
     // A bot that has finished keeps the place it crossed the line in: its distance stops
     // counting once it parks, and re-ranking it would shuffle it between parking slots.
     void HoldFinishedPlaces();
+    // Once the player has finished the standings stand still, but a bot crossing the line then
+    // still takes the first place nobody has finished in, so bots park in crossing order.
+    void PlaceLateFinishers();
     void OnPlayerCarArrived(Engine::GameObject& car);
     void OnBotArrived(int slot, Engine::GameObject& bot);
     void StorePlayerInGrid();

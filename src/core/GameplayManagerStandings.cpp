@@ -86,6 +86,37 @@ void GameplayManager::HoldFinishedPlaces() {
     playersPosition = KeepHeldPlaces(playersPosition, held);
 }
 
+void GameplayManager::PlaceLateFinishers() {
+    const size_t n = playersPosition.size();
+    std::vector<bool> taken(n, false);
+    std::vector<Gameplay::Player::SphereController*> justFinished;
+    auto take = [&](int32_t place) {
+        if (place >= 0 && static_cast<size_t>(place) < n) taken[static_cast<size_t>(place)] = true;
+    };
+    for (const auto& ref : playersSphereControllers) {
+        Gameplay::Player::SphereController* car = ref.Get();
+        if (!car) continue;
+        if (car->IsPlayer())
+            take(car->currentPosition);
+        else if (car->finishedPosition >= 0)
+            take(car->finishedPosition);
+        else if (car->botStatus == RaceStatus::FinishLine)
+            justFinished.push_back(car);
+    }
+    if (justFinished.empty()) return;
+    std::sort(justFinished.begin(), justFinished.end(),
+              [](auto* a, auto* b) { return a->currentPosition < b->currentPosition; });
+    for (auto* car : justFinished) {
+        size_t first = 0;
+        while (first < n && taken[first]) ++first;
+        if (first == n) return;
+        taken[first] = true;
+        car->finishedPosition = car->currentPosition = static_cast<int32_t>(first);
+        if (static_cast<size_t>(car->initialPosition) < n)
+            playersPosition[static_cast<size_t>(car->initialPosition)] = car->finishedPosition;
+    }
+}
+
 void GameplayManager::UpdatePositions() {
     for (const auto& ref : playersSphereControllers) {
         Gameplay::Player::SphereController* car = ref.Get();

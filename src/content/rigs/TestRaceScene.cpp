@@ -2,6 +2,7 @@
 
 #include "content/rigs/CarRigs.h"
 #include "content/rigs/GameLayers.h"
+#include "content/scenery/TrackScenery.h"
 #include "content/track/RoadMeshBuilder.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
@@ -54,6 +55,24 @@ void BuildRoad(const TrackData& track, Engine::GameObject& parent) {
     collider->SetMesh(TorvaneArcadeRacing::Content::RoadMeshBuilder::Build(track));
     // Cars slide on their spheres; a gripping road would brake them every step.
     collider->SetMaterial(Engine::PhysicMaterial{0.0f, 0.0f});
+}
+
+// The ground drawn under the track is solid too: a car that leaves the road lands on the grass
+// the player sees, and crashes there, instead of falling through it into the void and being
+// put back from out of sight. Its slab is thick so that a car dropping from the highest jump
+// cannot pass through it in one step.
+void BuildGround(const TrackData& track, Engine::GameObject& parent) {
+    const Scenery::GroundPlane plane = Scenery::TrackScenery::Ground(track);
+    if (plane.sizeX <= 0.0f || plane.sizeZ <= 0.0f) return;
+    constexpr float kThickness = 10.0f;
+    Engine::GameObject* ground = Engine::GameObject::CreateChild(parent.transform(), "Ground");
+    ground->SetLayer(GameLayers::Ground);
+    ground->SetTag("Obstacle");
+    ground->transform().SetPosition(plane.centre);
+    auto* box = ground->AddComponent<Engine::BoxCollider>();
+    box->SetSize({plane.sizeX, kThickness, plane.sizeZ});
+    box->SetCenter({0.0f, -kThickness * 0.5f, 0.0f});
+    box->SetMaterial(Engine::PhysicMaterial{0.0f, 0.0f});
 }
 
 void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
@@ -118,6 +137,7 @@ Engine::GameObject* BuildTrack(const TrackData& track, Engine::Scene& scene) {
     Engine::GameObject* root = Engine::GameObject::Create("Track_" + track.name, &scene);
     root->AddComponent<SplineController>(track.SplinePointDatas(), track.checkpoints);
     BuildRoad(track, *root);
+    BuildGround(track, *root);
     Engine::GameObject* start = Engine::GameObject::CreateChild(root->transform(), "StartLine");
     start->AddComponent<StartLineHandler>()->startPosTarget = Lifted(track.startSlots);
     BuildFinishLine(track, *root);

@@ -160,22 +160,42 @@ void BuildPillars(const TrackData& track, const TrackCenterLine& line, const std
         Drawn(root, "Pillars", std::move(pillars), {Lit(Color(1, 1, 1), nullptr, 0.2f, "Pillars")});
 }
 
-void BuildGround(const TrackCenterLine& line, float groundY, const ThemeDefinition& theme,
-                 Engine::Transform& root) {
+// Below the lowest point of the road surface, its banked edges (and their kerbs) included: a
+// ground level with the centre line would show through the low side of a banked turn, and
+// crash every car that drives there once the ground is solid.
+float LowestRoadSurfaceY(const TrackCenterLine& line, const std::vector<float>& halfWidths) {
+    constexpr float kKerb = 1.0f;
+    float y = LowestRoadY(line);
+    const auto& samples = line.samples();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float halfWidth = (i < halfWidths.size() ? halfWidths[i] : 0.0f) + kKerb;
+        y = std::min(y, samples[i].position.y - std::abs(samples[i].right.y) * halfWidth);
+    }
+    return y;
+}
+
+GroundPlane GroundOf(const TrackCenterLine& line, const std::vector<float>& halfWidths) {
     Vector3 lo(1e9f), hi(-1e9f);
     for (const auto& s : line.samples()) {
         lo = glm::min(lo, s.position);
         hi = glm::max(hi, s.position);
     }
-    const float margin = 700.0f;
-    const Vector3 size = hi - lo + Vector3(2.0f * margin);
-    const Vector3 centre = (lo + hi) * 0.5f;
+    GroundPlane g;
+    if (line.samples().empty()) return g;
+    g.y = LowestRoadSurfaceY(line, halfWidths) - TrackScenery::kGroundDrop;
+    g.centre = (lo + hi) * 0.5f;
+    g.centre.y = g.y;
+    g.sizeX = hi.x - lo.x + 2.0f * TrackScenery::kGroundMargin;
+    g.sizeZ = hi.z - lo.z + 2.0f * TrackScenery::kGroundMargin;
+    return g;
+}
+
+void BuildGround(const GroundPlane& g, const ThemeDefinition& theme, Engine::Transform& root) {
     // Tiles every 40 m: enough variation to show speed, too coarse to shimmer.
-    MeshData plane =
-        Engine::Primitives::Plane(size.x, size.z, std::max(size.x, size.z) / 40.0f, Color(1, 1, 1));
+    MeshData plane = Engine::Primitives::Plane(g.sizeX, g.sizeZ, std::max(g.sizeX, g.sizeZ) / 40.0f, Color(1, 1, 1));
     GameObject* ground = Drawn(root, "Ground", std::move(plane),
                                {Lit(Color(1, 1, 1), RoadTextures::Ground(theme), 0.1f, "Ground")}, false);
-    ground->transform().SetPosition({centre.x, groundY, centre.z});
+    ground->transform().SetPosition(g.centre);
 }
 
 // Two posts and a beam across the road with a chequered banner; lit panels on the finish.
@@ -343,16 +363,21 @@ void TrackScenery::ApplyLighting(const ThemeDefinition& theme, Engine::Scene& sc
     rs.sun = light;
 }
 
+GroundPlane TrackScenery::Ground(const TrackData& track) {
+    const TrackCenterLine line(track.SplinePointDatas(), 2.0f);
+    return GroundOf(line, RoadMeshBuilder::RoadHalfWidths(track, line, 0.2f));
+}
+
 GameObject* TrackScenery::Build(const TrackData& track, const ThemeDefinition& theme, Engine::Scene& scene,
                                 SceneryStats* stats) {
     GameObject* root = GameObject::Create("TrackVisuals", &scene);
     const TrackCenterLine line(track.SplinePointDatas(), 2.0f);
     if (line.empty()) return root;
     const std::vector<float> halfWidths = RoadMeshBuilder::RoadHalfWidths(track, line, 0.2f);
-    const float groundY = LowestRoadY(line) - kGroundDrop;
+    const float groundY = GroundOf(line, halfWidths).y;
     BuildRoad(track, theme, root->transform());
     BuildPillars(track, line, halfWidths, groundY, theme, root->transform());
-    BuildGround(line, groundY, theme, root->transform());
+    BuildGround(GroundOf(line, halfWidths), theme, root->transform());
     BuildGantries(track, line, halfWidths, theme, root->transform());
     SceneryStats s;
     s.arches = BuildArches(track, line, halfWidths, theme, root->transform());

@@ -23,10 +23,20 @@ struct SceneryStats {
     int arches = 0;
 };
 
+// The flat ground the track stands on: drawn by the scenery and solid in the driving scene.
+struct GroundPlane {
+    float y = 0.0f;
+    Engine::Vector3 centre{0.0f};
+    float sizeX = 0.0f, sizeZ = 0.0f;
+};
+
 class TrackScenery {
 public:
     static constexpr float kCellSize = 160.0f;
     static constexpr float kGroundDrop = 0.6f;  // ground plane below the lowest road point
+    static constexpr float kGroundMargin = 700.0f;  // ground beyond the track on every side
+
+    static GroundPlane Ground(const TorvaneArcadeRacing::Content::TrackData& track);
 
     // Builds the visuals of `track` into `scene` under one root object ("TrackVisuals").
     static Engine::GameObject* Build(const TorvaneArcadeRacing::Content::TrackData& track,

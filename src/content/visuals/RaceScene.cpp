@@ -1,6 +1,7 @@
 #include "content/visuals/RaceScene.h"
 
 #include "content/cars/CarModelLibrary.h"
+#include "content/rigs/GameLayers.h"
 #include "content/rigs/TestRaceScene.h"
 #include "content/scenery/TrackScenery.h"
 #include "platform/render/RenderSystem.h"
@@ -83,6 +84,7 @@ void AddChaseCamera(Engine::Scene& scene, const Themes::ThemeDefinition& theme) 
     chase->posOffset = raceOffset;
     chase->tempPosOffset = chase->targetPosOffset = chase->posOffset;
     chase->maxSpeedOffset = 1.0f;
+    chase->occlusionLayer = GameLayers::GroundMask;
     // A tremble the player feels rather than sees: a few centimetres at top speed (twice that
     // vertically). Metres here swing the car across the screen.
     chase->vibrateMagnitude = 0.03f;

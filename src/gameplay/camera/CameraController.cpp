@@ -7,10 +7,13 @@
 #include "gameplay/player/SphereFollower.h"
 #include "gameplay/spline/SplineTracker.h"
 #include "gameplay/track/FinishLineHandler.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "ui/PopupScreenHandler.h"
+
+#include <algorithm>
 
 namespace TorvaneArcadeRacing::Gameplay {
 
@@ -248,6 +251,24 @@ void CameraController::UpdatePlacement(float dt) {
         Math::StepTowards(filteredPosition, desired, dt * (car.Speed + additionalSmoothnessFactor));
     transform().SetPosition(
         Math::Damp(transform().position(), filteredPosition, smoothMoveVelocity, posSmoothDampTime, dt));
+    KeepCarInSight();
+}
+
+void CameraController::KeepCarInSight() {
+    if (occlusionLayer.value == 0) return;
+    // Looked for from the car: a camera that has swung below a ramp's face or behind a barrier
+    // is on the far side of it, and is brought back in front of it.
+    const Vector3 from = targetTrans->position();
+    const Vector3 toCamera = transform().position() - from;
+    const float distance = Math::Magnitude(toCamera);
+    if (distance < 1e-3f) return;
+    const Vector3 direction = toCamera / distance;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(from, direction, hit, distance + kOcclusionClearance, occlusionLayer.value,
+                                  Engine::QueryTriggerInteraction::Ignore))
+        return;
+    const float kept = std::max(hit.distance - kOcclusionClearance, 0.0f);
+    transform().SetPosition(from + direction * kept);
 }
 
 // ---- finish shot --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Layers.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Sequence.h"
 
@@ -90,6 +91,10 @@ public:
     float groundFOVChangeSpeed = 1.0f;
     bool firstSetUp = true;
     float vibrationTime = 0.0f;
+    // What the camera may not look through or sink into (the road, its barriers, the ground);
+    // nothing when empty. The chase is pulled in front of whatever stands between it and the car.
+    Engine::LayerMask occlusionLayer{0};
+    static constexpr float kOcclusionClearance = 0.6f;
 
     // Takes the player's controller, visual car and tilting body from the registry.
     void AssignReferences();
@@ -125,6 +130,7 @@ private:
     void AdjustFieldOfView(float dt);
     void UpdateRotation(float dt);
     void UpdatePlacement(float dt);
+    void KeepCarInSight();
     float SpeedShiftTarget() const;
     void CheckFinishShot();
     void SetFinishTimeScale();

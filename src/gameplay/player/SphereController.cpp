@@ -169,6 +169,7 @@ void SphereController::Update() {
             CalculateSpeed();
             SetTargetPosition();
             CheckForRecovery();
+            CheckForStuck();
         }
         return;
     }
@@ -183,6 +184,7 @@ void SphereController::Update() {
     CalculateSpeed();
     SetTargetPosition();
     CheckForRecovery();
+    CheckForStuck();
 }
 
 void SphereController::StartLinePlacement() {
@@ -348,6 +350,23 @@ void SphereController::CheckForRecovery() {
         points[std::min(static_cast<size_t>(tracker.CurrentPointIndex()), points.size() - 1)];
     if (Math::Distance(transform().position(), point) > OffsetDistanceAhead() + maxDistanceFromPoint)
         PlayerCrashed();
+}
+
+void SphereController::CheckForStuck() {
+    const float covered = MySplineTracker->CurrentDistanceCovered();
+    const bool racing = IsPlayer() ? GameplayManager::raceStatus == RaceStatus::Race : botStatus == RaceStatus::Race;
+    const Interfaces::IInputProvider* input = inputController();
+    // Waiting with the throttle released is not being stuck.
+    if (!racing || !input || input->AccelInput() <= 0.0f || covered > stuckFromDistance_ + kStuckProgressMetres ||
+        covered < stuckFromDistance_ - kStuckProgressMetres) {
+        stuckSeconds_ = 0.0f;
+        stuckFromDistance_ = covered;
+        return;
+    }
+    stuckSeconds_ += Engine::Time::deltaTime();
+    if (stuckSeconds_ < kStuckSeconds) return;
+    stuckSeconds_ = 0.0f;
+    PlayerCrashed();
 }
 
 void SphereController::SetCollisionIgnore() {

@@ -153,6 +153,11 @@ public:
     void CalculateSpeed();
     void SetTargetPosition();
     void CheckForRecovery();
+    // A car held on the throttle that gains no ground along the track for this long is treated
+    // as crashed: wedged under a landing's lip or against a wall it would never get out.
+    static constexpr float kStuckSeconds = 3.0f;
+    static constexpr float kStuckProgressMetres = 2.0f;
+    void CheckForStuck();
     void SetCollisionIgnore();
     // The bots' catch-up multiplier from the live race.
     float CalculateBotSpeedMultiplier() const;
@@ -210,6 +215,8 @@ private:
     Engine::EventSubscription usedNitroSubscription_ = 0;
     int appliedExcludeLayers_ = -1;
     bool warnedMissingStats_ = false;
+    float stuckSeconds_ = 0.0f;
+    float stuckFromDistance_ = 0.0f;
 };
 
 }  // namespace TorvaneArcadeRacing::Gameplay::Player

@@ -1,12 +1,18 @@
 // The chase camera in the dressed race scene, measured the way a player sees it: where the car
 // sits on the screen and how big it is, frame after frame, and where the camera is in the world.
 
+#include "content/rigs/GameLayers.h"
+#include "content/rigs/TestRaceScene.h"
+#include "content/scenery/TrackScenery.h"
+#include "content/track/TrackData.h"
 #include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/player/SphereController.h"
 #include "gameplay/player/SphereFollower.h"
+#include "gameplay/spline/SplineTracker.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/Prefs.h"
@@ -230,6 +236,65 @@ TEST_F(ChaseCameraTest, ALandingShakeDipsTheCameraTowardsTheCarAndEasesBack) {
     run->Advance(run->time() + 1.5);
     EXPECT_NEAR(seenFromCar().y, before.y, 0.1f);
     EXPECT_NEAR(seenFromCar().z, before.z, 0.3f);
+}
+
+// Every track the game ships, so that a new one is covered as soon as it is added.
+std::vector<std::filesystem::path> ShippedTracks() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content::AssetsRoot() / "tracks")) {
+        const auto name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("Track_", 0) == 0 && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(ChaseCameraTest, InAWholeRaceOnEveryTrackTheCameraStaysAboveTheGroundAndInSightOfTheCar) {
+    const auto tracks = ShippedTracks();
+    ASSERT_FALSE(tracks.empty());
+    for (const auto& file : tracks) {
+        const std::string name = file.parent_path().filename().string() + "/" + file.stem().string();
+        SCOPED_TRACE(name);
+        auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(file);
+        ASSERT_TRUE(loaded.ok());
+        const float ground = Content::Scenery::TrackScenery::Ground(*loaded.track).y;
+        RaceRunOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.trackFile = file;
+        options.aiDriver = true;  // the player's car races the whole track as a bot would
+        ASSERT_NO_FATAL_FAILURE(Start(options));
+        int badFrames = 0;
+        double finishedAt = -1.0;
+        while (run->time() < 200.0 && (finishedAt < 0.0 || run->time() < finishedAt + 4.0)) {
+            run->StepFrame();
+            const RaceStatus status = GameplayManager::raceStatus;
+            if (status == RaceStatus::FinishLine && finishedAt < 0.0) finishedAt = run->time();
+            if (status != RaceStatus::Race && status != RaceStatus::FinishLine) continue;
+            const Vector3 cam = camera().transform().position();
+            const Vector3 target = chase().targetTrans->position();
+            const Vector3 sight = cam - target;
+            Engine::RaycastHit hit;
+            const bool blocked =
+                Engine::Physics::Raycast(target, Math::Normalize(sight), hit, Math::Magnitude(sight) - 0.05f,
+                                         Content::GameLayers::GroundMask, Engine::QueryTriggerInteraction::Ignore);
+            const bool underRoad = Engine::Physics::Raycast(cam, Math::Up, 4.0f, Content::GameLayers::GroundMask,
+                                                            Engine::QueryTriggerInteraction::Ignore);
+            const bool underGround = cam.y < ground + 0.2f;
+            if (!(blocked || underRoad || underGround)) continue;
+            if (++badFrames <= 3)
+                ADD_FAILURE() << fmt::format("at {:.2f} s the camera at ({:.1f}, {:.1f}, {:.1f}) is {}", run->time(),
+                                             cam.x, cam.y, cam.z,
+                                             underGround ? "under the ground"
+                                             : underRoad ? "under the road"
+                                                         : "behind the road or a barrier");
+        }
+        EXPECT_GE(finishedAt, 0.0) << "the race never finished";
+        fmt::print("{}: finished at {:.1f} s, {} frames with the camera out of place\n", name, finishedAt, badFrames);
+        run.reset();
+        ResetSessionStatics();
+    }
 }
 
 }  // namespace
