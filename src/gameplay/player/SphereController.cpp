@@ -357,16 +357,17 @@ void SphereController::CheckForStuck() {
     const bool racing = IsPlayer() ? GameplayManager::raceStatus == RaceStatus::Race : botStatus == RaceStatus::Race;
     const Interfaces::IInputProvider* input = inputController();
     // Waiting with the throttle released is not being stuck.
-    if (!racing || !input || input->AccelInput() <= 0.0f || covered > stuckFromDistance_ + kStuckProgressMetres ||
-        covered < stuckFromDistance_ - kStuckProgressMetres) {
+    if (!racing || !input || input->AccelInput() <= 0.0f) {
         stuckSeconds_ = 0.0f;
         stuckFromDistance_ = covered;
         return;
     }
     stuckSeconds_ += Engine::Time::deltaTime();
     if (stuckSeconds_ < kStuckSeconds) return;
+    const bool stuck = covered - stuckFromDistance_ < kStuckProgressMetres;
     stuckSeconds_ = 0.0f;
-    PlayerCrashed();
+    stuckFromDistance_ = covered;
+    if (stuck) PlayerCrashed();
 }
 
 void SphereController::SetCollisionIgnore() {

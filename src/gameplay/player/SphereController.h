@@ -153,10 +153,11 @@ public:
     void CalculateSpeed();
     void SetTargetPosition();
     void CheckForRecovery();
-    // A car held on the throttle that gains no ground along the track for this long is treated
-    // as crashed: wedged under a landing's lip or against a wall it would never get out.
-    static constexpr float kStuckSeconds = 3.0f;
-    static constexpr float kStuckProgressMetres = 2.0f;
+    // A car held on the throttle that gains less than this much ground along the track in this
+    // long is treated as crashed: wedged under a landing's lip or against a wall it would never
+    // get out. Measured over a window, so a wedged car edging and bouncing about still counts.
+    static constexpr float kStuckSeconds = 2.5f;
+    static constexpr float kStuckProgressMetres = 8.0f;
     void CheckForStuck();
     void SetCollisionIgnore();
     // The bots' catch-up multiplier from the live race.

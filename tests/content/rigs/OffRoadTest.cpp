@@ -63,7 +63,7 @@ TEST_F(OffRoadTest, ACarWedgedWhereItCanGetNoFurtherIsPutBackWithinSeconds) {
         if (GameplayManager::raceStatus == RaceStatus::Crashed) crashedAt = Engine::Time::timeAsDouble();
     }
     ASSERT_GT(crashedAt, 0.0) << "the wedged car was never recovered";
-    EXPECT_LT(crashedAt - wedgedFrom, 5.0);
+    EXPECT_LT(crashedAt - wedgedFrom, 6.0);
     Engine::Destroy(wall);
     Seconds(2.0);
     EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
