@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "content/scenes/FirstRace.h"
+#include "content/scenes/LaunchStandIns.h"
 
 #include "content/visuals/RaceScreenshot.h"
 
@@ -8,6 +8,7 @@
 #include "app/RaceReport.h"
 #include "content/GameContent.h"
 #include "core/GameplayManager.h"
+#include "core/LevelCatalogue.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
@@ -108,12 +109,28 @@ void LoadFirstScene(Engine::Runtime& runtime) {
         return;
     }
     runtime.LoadSceneImmediate(kFirstScene);
-    Content::StartFirstRace();
+    // The level manager has asked for the current level's theme scene as the launcher loaded.
+    Content::LetTheGameLaunchUntilSplashExists();
+}
+
+// The level a headless race or picture plays: the one asked for, else the first; nothing when
+// the game has no such level (the message is printed).
+std::optional<int> ChosenLevel(const LaunchOptions& o) {
+    const int level = o.level.value_or(1);
+    const size_t levels = TorvaneArcadeRacing::Singletons::LevelCatalogue::Load(
+                              TorvaneArcadeRacing::Singletons::LevelCatalogue::DefaultPath())
+                              .levelOrder.size();
+    if (level >= 1 && static_cast<size_t>(level) <= levels) return level;
+    std::fprintf(stderr, "braxel-voltrix: --level %d: the game has levels 1 to %zu\n", level, levels);
+    return std::nullopt;
 }
 
 // The race at the requested moment, drawn offscreen: no window is opened.
 int RunScreenshot(const LaunchOptions& o) {
+    const std::optional<int> level = ChosenLevel(o);
+    if (!level) return kUsageExitCode;
     Content::Visuals::RaceScreenshotOptions shot;
+    shot.level = level;
     const bool portrait = o.orientation == Orientation::Portrait;
     shot.width = o.size ? o.size->width : portrait ? 540 : 960;
     shot.height = o.size ? o.size->height : portrait ? 960 : 540;
@@ -131,6 +148,8 @@ int RunScreenshot(const LaunchOptions& o) {
 // The autopilot's race, headless on the virtual clock, reported on stdout.
 int RunRace(const LaunchOptions& o) {
     RaceReportOptions race;
+    race.level = ChosenLevel(o);
+    if (!race.level) return kUsageExitCode;
     if (o.seed) race.seed = *o.seed;
     if (o.car) race.car = *o.car;
     race.driver = o.driver == RaceDriverChoice::AI ? RaceDriver::AI : RaceDriver::Autopilot;

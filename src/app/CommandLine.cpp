@@ -97,7 +97,7 @@ void AddLaterOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
         ->type_name("autopilot|ai")
         ->needs(race)
         ->check(Accepts([](const std::string& s) { return ParseDriver(s).has_value(); }, "autopilot or ai"));
-    app.add_option("--level", raw.level, "Start at level N")
+    app.add_option("--level", raw.level, "With --race or --screenshot: play level N (1 is the first level)")
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParsePositive(s, 1000000).has_value(); },
                         "a level number from 1 up"));
@@ -176,7 +176,8 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
 }
 
 std::string UnavailableFeature(const LaunchOptions& o) {
-    if (o.level) return "--level";
+    // A level is chosen for one headless race or picture; the game itself plays on from the save.
+    if (o.level && !o.race && o.screenshotFile.empty()) return "--level without --race or --screenshot";
     return {};
 }
 

@@ -143,6 +143,7 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     runOptions.seed = static_cast<unsigned>(options.seed);
     runOptions.playerCar = options.car;
     runOptions.aiDriver = options.driver == RaceDriver::AI;
+    runOptions.level = options.level;
     runOptions.startAt = kStartAt;
     Content::Visuals::RaceRun run(runOptions, nullptr);
     RaceReport report;
@@ -158,7 +159,8 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
         run.StepFrame();
         if (run.time() > kStartAt) Observe(watch, run.time() - kStartAt);
     }
-    report.track = TrackDisplayName(Content::kTestSceneName, Content::kTestTrackLevel);
+    RaceReport report;
+    report.track = TrackDisplayName(run.trackScene(), run.trackNumber());
     report.seed = options.seed;
     report.timeLimit = options.timeLimit;
     report.raceTime = std::max(0.0, run.time() - kStartAt);

@@ -40,6 +40,8 @@ struct RaceReportOptions {
     uint64_t seed = 7;
     int car = 0;  // the player's car, catalogue index 0 to 9
     RaceDriver driver = RaceDriver::Autopilot;
+    // The level a player sees, 1 being the first of the play order; empty: the proving ground.
+    std::optional<int> level;
     double timeLimit = 300.0;  // game seconds from the start signal before the run gives up
 };
 

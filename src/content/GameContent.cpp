@@ -2,6 +2,7 @@
 
 #include "content/rigs/TestRaceScene.h"
 #include "content/scenes/LauncherScene.h"
+#include "content/scenes/ThemeScenes.h"
 #include "content/visuals/RaceScene.h"
 #include "platform/scene/Runtime.h"
 
@@ -11,4 +12,6 @@ void RegisterGameContent(Engine::Runtime& runtime) {
     Content::RegisterTestRaceScene(runtime);
     // The car bodies, and the same race dressed with its road, scenery, camera and bodies.
     Content::Visuals::RegisterRaceScene(runtime);
+    // The seven worlds and their tracks, played by the level manager.
+    Content::RegisterThemeScenes(runtime);
 }

@@ -38,7 +38,7 @@ TEST(CommandLine, ValidFlagsReachTheOptions) {
     EXPECT_FALSE(o.vsync);
 }
 
-TEST(CommandLine, OnlyTheLevelIsReportedUnavailable) {
+TEST(CommandLine, OnlyALevelForTheGameItselfIsReportedUnavailable) {
     struct Case {
         std::vector<std::string> args;
         std::string feature;
@@ -46,7 +46,9 @@ TEST(CommandLine, OnlyTheLevelIsReportedUnavailable) {
     const Case cases[] = {
         {{"--race"}, ""},
         {{"--race", "--json"}, ""},
-        {{"--level", "7"}, "--level"},
+        {{"--level", "7"}, "--level without --race or --screenshot"},
+        {{"--race", "--level", "7"}, ""},
+        {{"--screenshot", "a.png", "--at", "1", "--level", "2"}, ""},
         {{"--screenshot", "a.png", "--at", "0"}, ""},
     };
     for (const Case& c : cases) {

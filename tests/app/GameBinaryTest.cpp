@@ -106,7 +106,8 @@ TEST(GameBinary, UsageErrorsAndUnfinishedFeaturesExitTwo) {
         {{"--frames", "-3"}, "--frames"},
         {{"--no-such-flag"}, "no-such-flag"},
         {{"--json"}, "--race"},
-        {{"--level", "3"}, "--level is not available yet"},
+        {{"--level", "3"}, "--level without --race or --screenshot is not available yet"},
+        {{"--race", "--level", "9999"}, "--level 9999: the game has levels 1 to"},
     };
     for (const Case& c : cases) {
         auto r = RunProcess(VX_GAME_BINARY, c.args);

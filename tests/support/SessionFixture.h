@@ -56,7 +56,10 @@ protected:
         std::filesystem::remove(TestPrefsFile());
         Engine::Prefs::UseFile(TestPrefsFile());
         rt = std::make_unique<Engine::Runtime>(clock);
-        Content::RegisterLauncherScene(*rt);
+        // These tests switch scenes themselves: no level manager asks for its theme scene first.
+        rt->RegisterScene(Content::kLauncherSceneName, [](Engine::Scene& scene) {
+            Content::BuildLauncherScene(scene, Content::LauncherLevels::None);
+        });
         rt->RegisterScene("Theme", BuildTestThemeScene);
         rt->RegisterScene("OtherTheme", BuildTestThemeScene);
         rt->sceneLoaded.Subscribe([this](Engine::Scene& s) { loads.push_back(s.name()); });

@@ -6,13 +6,14 @@
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
 #include "core/ResourceLoader.h"
+#include "core/TrackManager.h"
 #include "graphics/GraphicSettingManager.h"
+#include "platform/scene/Runtime.h"
 #include "services/AdMobAdsInitializer.h"
 #include "services/AdMobAdsManager.h"
 #include "services/FirebaseManager.h"
 #include "services/NotificationController.h"
 #include "services/ReviewRatingManager.h"
-#include "platform/scene/Runtime.h"
 #include "ui/PopupScreenHandler.h"
 
 namespace Content {
@@ -40,6 +41,12 @@ void AddProgress(Engine::Scene& scene) {
     Visuals::ShareCarPaints(*data);
 }
 
+// After the progress, whose level counters it reads on every scene load.
+void AddLevels(Engine::Scene& scene) {
+    Engine::GameObject::Create("TrackManager", &scene)
+        ->AddComponent<TorvaneArcadeRacing::Singletons::TrackManager>();
+}
+
 void AddGraphicSettings(Engine::Scene& scene) {
     Engine::GameObject::Create("GraphicSettingManager", &scene)
         ->AddComponent<TorvaneArcadeRacing::Singletons::GraphicSettingManager>();
@@ -57,19 +64,20 @@ void AddServices(Engine::Scene& scene) {
 
 }  // namespace
 
-void BuildLauncherScene(Engine::Scene& scene) {
+void BuildLauncherScene(Engine::Scene& scene, LauncherLevels levels) {
     AddSession(scene);
     AddRegistry(scene);
     AddProgress(scene);
+    if (levels == LauncherLevels::Managed) AddLevels(scene);
     AddGraphicSettings(scene);
     AddServices(scene);
     Sounds::AddSoundManager(scene);
-    // The other long-lived managers (levels, localization, network) join here as they
+    // The other long-lived managers (localization, network) join here as they
     // are written.
 }
 
 void RegisterLauncherScene(Engine::Runtime& rt) {
-    rt.RegisterScene(kLauncherSceneName, BuildLauncherScene);
+    rt.RegisterScene(kLauncherSceneName, [](Engine::Scene& scene) { BuildLauncherScene(scene); });
 }
 
 }  // namespace Content

@@ -10,7 +10,10 @@ namespace Content {
 
 inline constexpr const char* kLauncherSceneName = "LauncherScene";
 
-void BuildLauncherScene(Engine::Scene& scene);
+// Without the level manager the launcher asks for no theme scene when it loads: for tests of the
+// session that switch scenes themselves.
+enum class LauncherLevels { Managed, None };
+void BuildLauncherScene(Engine::Scene& scene, LauncherLevels levels = LauncherLevels::Managed);
 void RegisterLauncherScene(Engine::Runtime& rt);
 
 }  // namespace Content

@@ -44,6 +44,7 @@ public:
         CheckSlots("startSlots", track_.startSlots);
         CheckSlots("parkingSlots", track_.parkingSlots);
         CheckFinish();
+        CheckCrossings();
     }
 
 private:
@@ -183,6 +184,34 @@ private:
                   fmt::format("the line ends {:.0f} m past the last parking slot; at least {:.0f} m are "
                               "needed, or the cars count the end as reached while short of it",
                               line_.length() - lastParking, TrackValidator::kRunOutPastParking));
+    }
+
+    // Two stretches of road far apart along the line but side by side in the world, with too
+    // little height between them: the road runs into itself. Reported once per pair of places.
+    void CheckCrossings() {
+        const auto& s = line_.samples();
+        constexpr size_t kStride = 4;          // metres between the points compared
+        constexpr float kAlongApart = 150.0f;  // nearer than this along the line is the same stretch
+        const auto onRoad = [&](const TrackCenterLine::Sample& p) {
+            return !track_.anchors[std::min(size_t(p.segment) + 1, track_.anchors.size() - 1)].gap;
+        };
+        for (size_t i = 0; i < s.size(); i += kStride) {
+            if (!onRoad(s[i])) continue;
+            const float wi = track_.BandHalfWidth(s[i].segment);
+            for (size_t j = i + kStride; j < s.size(); j += kStride) {
+                if (s[j].distance - s[i].distance < kAlongApart || !onRoad(s[j])) continue;
+                const Vector3 d = s[j].position - s[i].position;
+                if (std::hypot(d.x, d.z) >= wi + track_.BandHalfWidth(s[j].segment) + 2.0f ||
+                    std::abs(d.y) >= TrackValidator::kMinCrossingClearance)
+                    continue;
+                Error("anchors",
+                      fmt::format("the road runs into itself: at {:.0f} m and at {:.0f} m along it lies "
+                                  "{:.1f} m above or below itself, at least {:.0f} m are needed",
+                                  s[i].distance, s[j].distance, std::abs(d.y),
+                                  TrackValidator::kMinCrossingClearance));
+                return;
+            }
+        }
     }
 
     const TrackData& track_;

@@ -34,6 +34,9 @@ public:
     static constexpr float kMaxSlotHeight = 2.5f;
     // The trackers count the last anchor as passed early, so the line runs on past the cars.
     static constexpr float kRunOutPastParking = 150.0f;
+    // Where the road passes over or under itself it needs this much height between the two, or
+    // the stretches are one slab and the cars hit the other road.
+    static constexpr float kMinCrossingClearance = 8.0f;
 
     static TrackValidation Validate(const TrackData& track, std::string_view trackName);
 };

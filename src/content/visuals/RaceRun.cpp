@@ -1,14 +1,18 @@
 #include "content/visuals/RaceRun.h"
 
 #include "content/rigs/CarRigs.h"
+#include "content/rigs/TestRaceScene.h"
 #include "content/scenes/LauncherScene.h"
+#include "content/scenes/ThemeScenes.h"
 #include "content/visuals/CarMaterials.h"
 #include "content/visuals/RaceScene.h"
 #include "core/GameDataManager.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
+#include "core/TrackManager.h"
 #include "gameplay/spline/SplineController.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/render/QualitySettings.h"
 
 #include <algorithm>
@@ -21,6 +25,7 @@ using TorvaneArcadeRacing::Singletons::GameDataManager;
 using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::OrientationType;
 using TorvaneArcadeRacing::Singletons::RaceStatus;
+using TorvaneArcadeRacing::Singletons::TrackManager;
 
 // The run's car is the player's for this run only: nothing here is saved.
 void SelectPlayerCar(int car) {
@@ -44,6 +49,7 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     sceneOptions.spawnBots = options.spawnBots;
     Content::RegisterLauncherScene(*runtime_);
     RegisterRaceScene(*runtime_, sceneOptions);
+    RegisterThemeScenes(*runtime_);
     if (options.aiDriver) CarRigs::Register(*runtime_, CarRigs::RacerDriver::AI);
     runtime_->LoadSceneImmediate(Content::kLauncherSceneName);
     if (!GameDataManager::Instance())
@@ -54,8 +60,23 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     // The chase camera frames the car for the screen's shape.
     GameplayManager::currentOrientation =
         options.height > options.width ? OrientationType::Portrait : OrientationType::Landscape;
-    runtime_->LoadSceneImmediate(options.scene == ScreenshotScene::Race ? kRaceSceneName
-                                                                        : kShowroomSceneName);
+    std::string scene = options.scene == ScreenshotScene::Race ? kRaceSceneName : kShowroomSceneName;
+    trackScene_ = kTestSceneName;
+    trackNumber_ = kTestTrackLevel;
+    if (options.scene == ScreenshotScene::Race && options.level) {
+        // The level manager, told the level, loads its track and asks for the cars as the theme
+        // scene loads, exactly as in the game.
+        TrackManager* levels = TrackManager::Instance();
+        if (levels && levels->UseLevelForRun(*options.level)) {
+            scene = levels->CurrentSceneName();
+            trackScene_ = scene;
+            trackNumber_ = levels->levelOrder[size_t(levels->currentLevel)].levelCount;
+        } else {
+            Engine::Log::Error("race run: there is no level " + std::to_string(*options.level) +
+                               "; racing on the proving ground");
+        }
+    }
+    runtime_->LoadSceneImmediate(scene);
 }
 
 RaceRun::~RaceRun() {

@@ -2,7 +2,8 @@
 // A race played on its own runtime and virtual clock with real physics, as the screenshots and
 // the frame benchmarks need it: the launcher's managers, then the race (or showroom) scene; the
 // start is pressed at `startAt` with the finger held down (full throttle, on `lane`) unless the
-// AI drives the player's car, and nitro fires at `nitroAt`. The caller's render system, if any, joins the frame loop.
+// AI drives the player's car, and nitro fires at `nitroAt`. The caller's render system, if any, joins the
+// frame loop.
 
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Runtime.h"
@@ -20,9 +21,12 @@ struct RaceRunOptions {
     int width = 960;  // the screen the finger and the camera's orientation are for
     int height = 540;
     ScreenshotScene scene = ScreenshotScene::Race;
-    std::string theme;        // empty: the track's own theme
-    int playerCar = 0;   // catalogue index 0 to 9, owned for the run
-    unsigned seed = 7;   // the session's random source: the bots' bodies and their lane changes
+    std::string theme;  // empty: the track's own theme (the proving ground only)
+    // The level a player sees (1 is the first of the play order), played in its theme scene;
+    // empty: the proving ground. Nothing of the level is saved.
+    std::optional<int> level;
+    int playerCar = 0;      // catalogue index 0 to 9, owned for the run
+    unsigned seed = 7;      // the session's random source: the bots' bodies and their lane changes
     bool aiDriver = false;  // the bots' driver at the player's wheel instead of the finger
     std::filesystem::path trackFile;  // empty: the proving ground
     bool spawnBots = true;
@@ -49,6 +53,9 @@ public:
     // Whether the race scene has a track to drive on; without one (a track file that cannot be
     // read) nothing can ever finish, so callers stop at once.
     bool HasTrack() const;
+    // The scene and number of the track raced ("ToyHouse", 1).
+    const std::string& trackScene() const { return trackScene_; }
+    int trackNumber() const { return trackNumber_; }
 
 private:
     void PressStart();
@@ -63,6 +70,8 @@ private:
     bool started_ = false;
     bool nitroFired_ = false;
     long frames_ = 0;
+    std::string trackScene_;
+    int trackNumber_ = 0;
 };
 
 }  // namespace Content::Visuals

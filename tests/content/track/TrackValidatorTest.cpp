@@ -93,6 +93,16 @@ TEST(TrackValidator, EachFaultIsNamedWithTheTrackAndTheItem) {
              t["anchors"][5]["position"] = {400, 0, 200};
          },
          "m past the last parking slot"},
+        {"the road folding back onto itself",
+         [](json& t) {
+             // Round and back across the grid straight, 2 m above it.
+             t["anchors"][5]["position"] = {450, 0, 400};
+             t["anchors"][6]["position"] = {0, 2, 400};
+             t["anchors"].push_back(json::object({{"position", {-100, 2, 160}}}));
+             t["anchors"].push_back(json::object({{"position", {100, 2, -40}}}));
+             t["anchors"].push_back(json::object({{"position", {300, 2, -240}}}));
+         },
+         "the road runs into itself"},
         {"a finish narrower than the road", [](json& t) { t["finishLine"]["size"][0] = 10; },
          "finishLine.size: is narrower than the road"},
     };

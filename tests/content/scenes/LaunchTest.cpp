@@ -1,0 +1,97 @@
+// From the launcher into the current level's theme scene and its track, the six cars on the
+// grid, a press to start, and the stand-in that goes on to the next level after the finish.
+#include "content/rigs/RaceFixture.h"
+
+#include "content/GameContent.h"
+#include "content/scenes/LaunchStandIns.h"
+#include "core/GameProgressData.h"
+#include "core/TrackManager.h"
+#include "gameplay/spline/SplineController.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace VoltrixTests {
+
+using TorvaneArcadeRacing::Singletons::TrackManager;
+
+class LaunchTest : public RaceFixture {
+protected:
+    LaunchTest() { loadRaceScene = false; }
+    void SetUp() override {
+        RaceFixture::SetUp();
+        RegisterGameContent(*rt);
+    }
+    TrackManager& levels() { return *TrackManager::Instance(); }
+    // Back to the launcher, as a fresh start of the game would load it.
+    void Relaunch() {
+        rt->LoadSceneImmediate(Content::kLauncherSceneName);
+        Content::LetTheGameLaunchUntilSplashExists();
+        Seconds(2.0);  // the switch's 100 ms and 1.5 s loading screen, the track, the cars
+    }
+    int Cars() {
+        int n = 0;
+        for (const auto& c : session().playersSphereControllers) n += c ? 1 : 0;
+        return n;
+    }
+    std::optional<GameProgressData> SavedRecord() {
+        std::ifstream in(gameData().saveFilePath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto saved = GameProgressData::FromJsonText(text.str(), error);
+        EXPECT_TRUE(saved) << error;
+        return saved;
+    }
+};
+
+TEST_F(LaunchTest, TheGameLaunchesIntoTheCurrentLevelsThemeSceneWithItsTrackAndGrid) {
+    Relaunch();
+    ASSERT_EQ(rt->activeScene().name(), "ToyHouse") << "a new player starts on the first level";
+    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::StartLine);
+    EXPECT_EQ(Cars(), 6);
+    EXPECT_EQ(player().initialPosition, 5) << "the player is on the last slot";
+    EXPECT_GT(spline().TotalTrackDistance(), 2500.0f) << "the level's own track, not the proving ground";
+
+    FingerDown();
+    Frames(2);
+    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
+}
+
+TEST_F(LaunchTest, ASavedLevelLaunchesIntoItsOwnWorld) {
+    gameData().gameProgressData.currentLevel = 10;
+    gameData().gameProgressData.currentVisualLevel = 11;
+    gameData().gameProgressData.totalLevel = 21;
+    Relaunch();
+    EXPECT_EQ(levels().currentLevel, 10);
+    EXPECT_EQ(levels().currentThemeCount, levels().levelOrder[10].themeCount);
+    EXPECT_EQ(rt->activeScene().name(), levels().sceneNames[size_t(levels().currentThemeCount)]);
+    EXPECT_EQ(Cars(), 6);
+}
+
+TEST_F(LaunchTest, APressAfterTheFinishGoesOnToTheNextLevelAndSavesIt) {
+    Relaunch();
+    FingerDown();
+    Frames(2);
+    // The player crosses the line with the finger still down: that press does not count.
+    GameplayManager::raceStatus = RaceStatus::FinishLine;
+    Seconds(3.0);
+    EXPECT_EQ(rt->activeScene().name(), "ToyHouse");
+    FingerUp();
+    Frames(2);
+    FingerDown();
+    Frames(2);
+    FingerUp();
+    Seconds(2.0);
+    EXPECT_EQ(rt->activeScene().name(), "Metaverse");
+    EXPECT_EQ(levels().currentLevel, 1);
+    EXPECT_EQ(levels().currentVisualLevel, 2);
+    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::StartLine);
+    auto saved = SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->currentLevel, 1);
+    EXPECT_EQ(saved->currentVisualLevel, 2);
+    EXPECT_EQ(saved->totalLevel, levels().totalLevels);
+}
+
+}  // namespace VoltrixTests
