@@ -147,8 +147,10 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     runOptions.startAt = kStartAt;
     Content::Visuals::RaceRun run(runOptions, nullptr);
     RaceReport report;
-    // A race without a track can never finish; say so now instead of simulating to the limit.
-    run.StepFrame();
+    // A race without a track can never finish; say so now instead of simulating to the limit. A
+    // level's track arrives a few frames after its scene, as the level manager loads it.
+    do run.StepFrame();
+    while (!run.HasTrack() && run.time() < kStartAt * 0.5);
     if (!run.HasTrack()) {
         report.trackLoaded = false;
         return report;
@@ -159,7 +161,6 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
         run.StepFrame();
         if (run.time() > kStartAt) Observe(watch, run.time() - kStartAt);
     }
-    RaceReport report;
     report.track = TrackDisplayName(run.trackScene(), run.trackNumber());
     report.seed = options.seed;
     report.timeLimit = options.timeLimit;
