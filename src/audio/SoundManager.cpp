@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include "core/GameDataManager.h"
+
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -7,39 +9,12 @@
 #include "platform/storage/Prefs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace TorvaneArcadeRacing::Singletons {
 namespace {
 
 bool SavedSwitch(const char* key) { return Engine::Prefs::GetInt(key, 1) == 1; }
-
-// "BGClipIndexes" is a comma-separated list of ints; anything unreadable reads as no list.
-std::vector<int32_t> ParseIntList(const std::string& text) {
-    std::vector<int32_t> values;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        int32_t v = 0;
-        auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc()) return {};
-        values.push_back(v);
-        p = next;
-        if (p < end && *p != ',') return {};
-        if (p < end) ++p;
-    }
-    return values;
-}
-
-std::string JoinIntList(const std::vector<int32_t>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i) text += ',';
-        text += std::to_string(values[i]);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -99,20 +74,11 @@ int32_t SoundManager::ThemeIndex() const { return currentThemeIndex ? currentThe
 
 void SoundManager::LoadClipIndexes() {
     const size_t themes = bgmClips.size();
-    bgClipIndex.clear();
-    if (Engine::Prefs::HasKey(BG_CLIP_INDEXES_KEY)) {
-        const std::string text = Engine::Prefs::GetString(BG_CLIP_INDEXES_KEY);
-        bgClipIndex = ParseIntList(text);
-        if (bgClipIndex.empty() && !text.empty())
-            Engine::Log::Warning("The saved music rotation '" + text + "' is unreadable; starting it afresh");
-    }
+    bgClipIndex = GameDataManager::LoadIntArray(BG_CLIP_INDEXES_KEY, int(themes));
     if (bgClipIndex.size() < themes) bgClipIndex.resize(themes, 0);
 }
 
-void SoundManager::SaveClipIndexes() {
-    Engine::Prefs::SetString(BG_CLIP_INDEXES_KEY, JoinIntList(bgClipIndex));
-    Engine::Prefs::Save();
-}
+void SoundManager::SaveClipIndexes() { GameDataManager::SaveIntArray(BG_CLIP_INDEXES_KEY, bgClipIndex); }
 
 void SoundManager::SwitchBGMSound() {
     LoadClipIndexes();

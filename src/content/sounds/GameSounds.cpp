@@ -4,6 +4,7 @@
 #include "content/cars/CarModelLibrary.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/themes/ThemeDefinition.h"
+#include "gameplay/obstacles/ObstacleSound.h"
 #include "gameplay/player/CarSoundsHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
@@ -113,6 +114,20 @@ void AttachCarSounds(Engine::GameObject& root, bool isBot) {
     sounds->landingSound->SetClip(SoundLibrary::Clip("car/landing"));
     // Bots drift too, on the first car's drift sound.
     if (isBot && !sounds->carBasedDriftSounds.empty()) sounds->driftSound->SetClip(sounds->carBasedDriftSounds[0]);
+}
+
+void BindObstacleSound(TorvaneArcadeRacing::Gameplay::Obstacles::ObstacleSound& sound, std::string_view name) {
+    Engine::AudioSource* source = sound.GetComponent<Engine::AudioSource>();
+    if (!source) source = sound.gameObject().AddComponent<Engine::AudioSource>();
+    source->volume = 0.8f;
+    source->spatialBlend = 1.0f;
+    source->minDistance = 12.0f;
+    source->maxDistance = 120.0f;
+    source->loop = sound.loop;
+    source->outputAudioMixerGroup = SoundLibrary::SfxGroup();
+    source->SetClip(SoundLibrary::Clip(name));
+    if (const auto& clip = source->clip()) sound.clipLength = clip->length();
+    sound.source = source;
 }
 
 Engine::AudioSource* AddCelebrationSource(Engine::GameObject& finishLine) {

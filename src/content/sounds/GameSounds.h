@@ -3,11 +3,17 @@
 // source and pools, the sources of every car, and the finish line's cheering. All levels and
 // pitches here are authoring values, balanced by ear against a whole race's mix.
 
+#include <string_view>
+
 namespace Engine {
 class AudioSource;
 class GameObject;
 class Scene;
 }  // namespace Engine
+
+namespace TorvaneArcadeRacing::Gameplay::Obstacles {
+class ObstacleSound;
+}
 
 namespace Content::Sounds {
 
@@ -20,6 +26,10 @@ inline constexpr int kTracksPerTheme = 2;
 void AddSoundManager(Engine::Scene& scene);
 // The six sources of a car under `root`, and its CarSoundsHandler on `root`.
 void AttachCarSounds(Engine::GameObject& root, bool isBot);
+// An obstacle's own sound: a positional source with the clip `name` ("obstacle/swoosh",
+// "obstacle/clang", "obstacle/thud", "obstacle/roll", "obstacle/whirr", "obstacle/shatter",
+// "obstacle/bounce", "obstacle/hammer") on the sound's object; a loop when `sound.loop`.
+void BindObstacleSound(TorvaneArcadeRacing::Gameplay::Obstacles::ObstacleSound& sound, std::string_view name);
 // The cheering source on the finish line's object.
 Engine::AudioSource* AddCelebrationSource(Engine::GameObject& finishLine);
 

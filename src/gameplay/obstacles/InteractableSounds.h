@@ -1,8 +1,9 @@
 #pragma once
 // The impact sounds of obstacles and props: a shared pool of positional sources owned by the
-// sound manager. Obstacles call Play; whatever serves the pool registers itself as the sink.
-// With no sink (no sound manager in the scene, or a headless run) the call is silent.
+// sound manager. Obstacles call Play, which goes to the sound manager; a test may register a
+// sink of its own instead. With neither the call is silent.
 
+#include "audio/SoundEnums.h"
 #include "platform/math/Math.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace TorvaneArcadeRacing::Gameplay::Obstacles {
 
 // Index into the sound manager's impact clips; a prop's `bodyType` is this value + 1.
-enum class InteractableSoundType : int32_t { Metal = 0, Plastic = 1, Wood = 2, Container = 3, Thunder = 4 };
+using InteractableSoundType = Singletons::InteractableSoundType;
 
 class IInteractableSoundSink {
 public:
@@ -25,9 +26,7 @@ public:
     // The sink stays registered until it unregisters itself (pass null).
     static void SetSink(IInteractableSoundSink* sink) { sink_ = sink; }
     static IInteractableSoundSink* sink() { return sink_; }
-    static void Play(InteractableSoundType soundType, const Engine::Vector3& position, float spatialBlend) {
-        if (sink_) sink_->PlayInteractableSound(soundType, position, spatialBlend);
-    }
+    static void Play(InteractableSoundType soundType, const Engine::Vector3& position, float spatialBlend);
 
 private:
     static inline IInteractableSoundSink* sink_ = nullptr;
