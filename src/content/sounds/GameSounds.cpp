@@ -49,6 +49,26 @@ int32_t ThemeOfActiveScene() {
 
 }  // namespace
 
+std::vector<SoundName> RequiredSoundNames() {
+    std::vector<SoundName> names;
+    auto add = [&](std::string n) { names.push_back({std::move(n), false}); };
+    for (const char* n : {"car/crash", "car/landing", "car/nitro", "car/burnout", "car/scrape", "ui/button",
+                          "ui/toggle", "ui/swoosh", "ui/buy", "ui/result", "ui/upgrade", "ui/stage", "ui/unlock",
+                          "ui/equip", "hit/metal", "hit/plastic", "hit/wood", "hit/container", "hit/thunder",
+                          "track/cheer", "obstacle/swoosh", "obstacle/clang", "obstacle/thud", "obstacle/roll",
+                          "obstacle/whirr", "obstacle/shatter", "obstacle/bounce", "obstacle/hammer"})
+        add(n);
+    for (int i = 1; i <= Cars::CarModelLibrary::kPlayerCarCount; ++i) {
+        add("engine/car_" + std::to_string(i));
+        add("car/drift_" + std::to_string(i));
+        add("ui/equip_" + std::to_string(i));
+    }
+    for (int i = 1; i <= Cars::CarModelLibrary::kBotCarCount; ++i) add("engine/bot_" + std::to_string(i));
+    for (const char* theme : Themes::kThemeNames)
+        for (int n = 1; n <= kTracksPerTheme; ++n) names.push_back({"music/" + Lower(theme) + "_" + std::to_string(n), true});
+    return names;
+}
+
 void AddSoundManager(Engine::Scene& scene) {
     Engine::GameObject* go = Engine::GameObject::Create("SoundManager", &scene);
     auto* manager = go->AddComponent<SoundManager>();

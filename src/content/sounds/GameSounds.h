@@ -3,7 +3,9 @@
 // source and pools, the sources of every car, and the finish line's cheering. All levels and
 // pitches here are authoring values, balanced by ear against a whole race's mix.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class AudioSource;
@@ -22,6 +24,13 @@ inline constexpr int kImpactSourcePool = 6;
 
 // Music clips per theme are named "music/<theme>_<n>", n from 1.
 inline constexpr int kTracksPerTheme = 2;
+
+// Every clip the game asks for: "car/crash", "music/toyhouse_1" (streamed), …
+struct SoundName {
+    std::string name;
+    bool music;
+};
+std::vector<SoundName> RequiredSoundNames();
 
 void AddSoundManager(Engine::Scene& scene);
 // The six sources of a car under `root`, and its CarSoundsHandler on `root`.
