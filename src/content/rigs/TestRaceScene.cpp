@@ -3,6 +3,7 @@
 #include "content/rigs/CarRigs.h"
 #include "content/rigs/GameLayers.h"
 #include "content/scenery/TrackScenery.h"
+#include "content/visuals/Fireworks.h"
 #include "content/track/RoadMeshBuilder.h"
 #include "core/GameplayManager.h"
 #include "core/ReferenceHolder.h"
@@ -84,14 +85,8 @@ void BuildFinishLine(const TrackData& track, Engine::GameObject& parent) {
     finish->camStartPos = track.camStartPos;
     finish->camEndPos = track.camEndPos;
     finish->groundLayer = GameLayers::GroundMask;
-    Engine::GameObject* fireworks =
-        Engine::GameObject::CreateChild(finishObject->transform(), "CelebrationParticles");
-    fireworks->transform().SetPositionAndRotation(track.finishLine.position, track.finishLine.rotation);
-    auto* particles = fireworks->AddComponent<Engine::ParticleSystem>();
     // The fireworks wait for the player's finish.
-    particles->main.playOnAwake = false;
-    particles->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
-    finish->celebrationParticles = particles;
+    finish->celebrationParticles = Visuals::Fireworks::Build(*finishObject, track.finishLine);
     Sounds::AddCelebrationSource(*finishObject);
     finish->celebrationSound = finishObject->AddComponent<CelebrationSound>();
 

@@ -7,6 +7,9 @@
 #include "platform/render/RenderSystem.h"
 #include "content/visuals/CarMaterials.h"
 #include "content/visuals/CarTemplates.h"
+#include "content/visuals/Fireworks.h"
+#include "gameplay/track/FinishLineHandler.h"
+#include "platform/render/ParticleSystem.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/camera/CameraOrientationHandler.h"
 #include "platform/log/Log.h"
@@ -97,6 +100,14 @@ void AddChaseCamera(Engine::Scene& scene, const Themes::ThemeDefinition& theme) 
     chase->shakePosOffset = chase->posOffset + Engine::Vector3(0.0f, -0.6f, 0.6f);
 }
 
+// The finish line's fireworks in the theme's own festive colours.
+void PaintCelebration(Engine::Scene& scene, const Themes::ThemeDefinition& theme) {
+    Engine::GameObject* finish = scene.Find("FinishLine");
+    auto* handler = finish ? finish->GetComponent<TorvaneArcadeRacing::Gameplay::FinishLineHandler>() : nullptr;
+    Engine::ParticleSystem* fireworks = handler ? handler->celebrationParticles.Get() : nullptr;
+    if (fireworks) Fireworks::Paint(*fireworks, {theme.archA, theme.archB, theme.barrier, theme.kerbA, theme.edgeLine});
+}
+
 // A line-up shows every car in its catalogue paint. In a race and in the garage they all wear
 // the one shared skin; here each gets its own copy so the ten bodies can be told apart.
 void ShowOwnPaint(Engine::GameObject& car, int number) {
@@ -119,6 +130,7 @@ void DressRaceScene(Engine::Scene& scene, const RaceSceneOptions& options) {
     Scenery::TrackScenery::ApplyLighting(theme, scene);
     AddPostProcessing(scene);
     AddChaseCamera(scene, theme);
+    PaintCelebration(scene, theme);
 }
 
 void BuildShowroomScene(Engine::Scene& scene, const RaceSceneOptions& options) {

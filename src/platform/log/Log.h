@@ -1,5 +1,8 @@
 #pragma once
-// The engine's log, on spdlog: to stderr, and to a file once the log folder is known.
+// The engine's log, on spdlog: to stderr, and to a file once the log folder is known. Every
+// line reaches the file as it is written, so a crash or a kill loses nothing logged before it,
+// and a fatal or stopping signal (segfault, abort, SIGTERM, SIGHUP, SIGINT…) leaves a last line
+// naming it.
 
 #include <string>
 #include <string_view>
@@ -14,8 +17,11 @@ void Warning(std::string_view message);
 void Error(std::string_view message);
 void Write(Level level, std::string_view message);
 
-// Also write to `path` (appending). Returns false if the file cannot be opened.
+// Also write to `path` (appending), and install the signal handlers that write the last line.
+// Returns false if the file cannot be opened.
 bool OpenFile(const std::string& path);
+// Stops writing to the file opened last (tests).
+void CloseFile();
 void SetMinimumLevel(Level level);
 // Tests capture what was logged.
 void SetCapture(std::string* sink);

@@ -8,6 +8,9 @@
 #include "gameplay/player/PlayerParticlesController.h"
 #include "gameplay/player/SphereController.h"
 #include "gameplay/player/SphereFollower.h"
+#include "gameplay/track/FinishLineHandler.h"
+#include "platform/render/Camera.h"
+#include "gameplay/camera/CameraController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -128,6 +132,44 @@ TEST_F(RaceFeelTest, SpeedLinesShowAbove50KmhAndThickenWithSpeed) {
     ASSERT_TRUE(RunUntil(10.0, [&] { return player().SpeedKMPH > 150.0f; }));
     EXPECT_GT(effects.speedLines->emission.rateOverTime.constant(), 2.0f * slowRate);
     EXPECT_GT(effects.speedSmoke->particleCount(), 0);
+}
+
+TEST_F(RaceFeelTest, FireworksBurstInColourInTheFinishShotAndNeverComeNearTheCamera) {
+    RaceRunOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.aiDriver = true;
+    options.trackFile = std::filesystem::path(VX_SOURCE_ASSETS).parent_path() / "tests" / "content" / "visuals" /
+                        "fixtures" / "LongStraight.json";
+    Start(options);
+    ASSERT_TRUE(RunUntil(120.0, [] { return GameplayManager::raceStatus == RaceStatus::FinishLine; }));
+    auto* registry = ReferenceHolder::Instance();
+    Engine::ParticleSystem* celebration = registry->finishLineHandler->celebrationParticles.Get();
+    ASSERT_NE(celebration, nullptr);
+    Engine::Camera& camera = *registry->cameraController->thisCamera.Get();
+    camera.SetAspect(1280.0f / 720.0f);
+    std::vector<Engine::ParticleSystem*> systems;
+    celebration->gameObject().GetComponentsInChildren<Engine::ParticleSystem>(systems);
+    float nearest = 1e9f;
+    int seen = 0, colourful = 0;
+    const double end = run->time() + 10.0;
+    while (run->time() < end) {
+        run->StepFrame();
+        const Engine::Vector3 eye = camera.transform().position();
+        for (const Engine::ParticleSystem* ps : systems)
+            for (const Engine::Particle& p : ps->particles()) {
+                ASSERT_TRUE(ps->worldSpace());
+                nearest = std::min(nearest, Math::Distance(p.position, eye));
+                const Engine::Vector3 v = camera.WorldToViewportPoint(p.position);
+                if (v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f) ++seen;
+                const Engine::Color c = p.startColor;
+                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f) ++colourful;
+            }
+    }
+    std::printf("celebration: nearest %.1f m, %d particle-frames in view, %d coloured\n", nearest, seen, colourful);
+    EXPECT_GT(nearest, 15.0f) << "a celebration particle came within " << nearest << " m of the camera";
+    EXPECT_GT(seen, 1000) << "the finish shot hardly shows the fireworks";
+    EXPECT_GT(colourful, seen / 2) << "the bursts are not coloured";
 }
 
 }  // namespace
