@@ -104,3 +104,16 @@ TEST_F(SettingsTest, WithoutAChosenFileTheConfigFoldersIsRead) {
     Engine::Paths::SetDataDirOverride({});
     Settings::Reload();
 }
+
+TEST_F(SettingsTest, AFifoOrALinkToADeviceGivesDefaultsAtOnce) {
+    // Opening a FIFO for reading would wait for a writer forever; /dev/zero never ends.
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    Settings::Reload();
+    EXPECT_EQ(Settings::Get(BackendUrl, "none"), "none");
+    EXPECT_NE(log.text().find("not a regular file"), std::string::npos) << log.text();
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    Settings::Reload();
+    EXPECT_EQ(Settings::Get(BackendUrl, "none"), "none");
+}
