@@ -5,11 +5,12 @@
 
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
+#include "ui/ScreenBase.h"
 
 #include <cstdint>
 #include <string>
 
-class GameHUDHandler : public Engine::Component {
+class GameHUDHandler : public ScreenBase {
 public:
     bool restartStarted = false;
     // Boosts left in this race. The saved stock seeds it when the HUD first shows.
@@ -20,6 +21,16 @@ public:
     void OnClickNitro();
     void OnClickRestart();
     void OnStopNitro();
+
+    // Until the HUD's panels and their slides exist, showing and hiding end at once.
+    using ScreenBase::HideScreen;
+    using ScreenBase::ShowScreen;
+    void ShowScreen(std::function<void()> onComplete) override {
+        if (onComplete) onComplete();
+    }
+    void HideScreen(std::function<void()> onComplete) override {
+        if (onComplete) onComplete();
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -14,7 +14,13 @@
 #include "services/FirebaseManager.h"
 #include "services/NotificationController.h"
 #include "services/ReviewRatingManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutLoader.h"
+#include "ui/PopUpsScreenOrientationHandler.h"
 #include "ui/PopupScreenHandler.h"
+#include "ui/SplashScreenHandler.h"
+#include "ui/UILayouts.h"
+#include "ui/localization/LocalizationManager.h"
 
 namespace Content {
 
@@ -24,7 +30,11 @@ void AddSession(Engine::Scene& scene) {
     Engine::GameObject* session = Engine::GameObject::Create("GameplayManager", &scene);
     // The popup layer is a child so that the session finds it when it wakes.
     Engine::GameObject* popups = Engine::GameObject::CreateChild(session->transform(), "PopupScreen");
+    // Its own canvas, above every screen's.
+    popups->AddComponent<Engine::UI::RectTransform>();
+    popups->AddComponent<Engine::UI::Canvas>()->sortingOrder = 100;
     popups->AddComponent<PopupScreenHandler>();
+    popups->AddComponent<PopUpsScreenOrientationHandler>()->BuildLayouts();
     session->AddComponent<TorvaneArcadeRacing::Singletons::GameplayManager>();
 }
 
@@ -62,18 +72,43 @@ void AddServices(Engine::Scene& scene) {
     Engine::GameObject::Create("NotificationController", &scene)->AddComponent<NotificationController>();
 }
 
+// Chosen before anything shows a text, so the splash already speaks the player's language.
+void AddLocalization(Engine::Scene& scene) {
+    Engine::GameObject::Create("LocalizationManager", &scene)->AddComponent<LocalizationManager>();
+}
+
+// The logo sequence, on a canvas of its own under the popups (the loading screen covers it).
+void AddSplash(Engine::Scene& scene) {
+    Engine::GameObject* root = Engine::GameObject::Create("SplashCanvas", &scene);
+    root->AddComponent<Engine::UI::RectTransform>();
+    root->AddComponent<Engine::UI::Canvas>()->sortingOrder = 50;
+    SplashScreenHandler* splash = root->AddComponent<SplashScreenHandler>();
+    const nlohmann::json layout = Engine::UI::ReadLayout("splash");
+    Engine::GameObject* tree = layout.is_discarded() ? nullptr : BuildUILayout(root->transform(), layout);
+    if (!tree) return;
+    for (auto [logo, caption] : {std::pair{"StudioLogo", "StudioCaption"}, std::pair{"GameLogo", "GameCaption"}}) {
+        SplashScreenItem item;
+        item.image = Engine::Ref<Engine::UI::Image>(Engine::UI::FindInTree<Engine::UI::Image>(*tree, logo));
+        item.placement =
+            Engine::Ref<Engine::UI::RectTransform>(Engine::UI::FindInTree<Engine::UI::RectTransform>(*tree, logo));
+        item.caption = Engine::Ref<Engine::UI::Text>(Engine::UI::FindInTree<Engine::UI::Text>(*tree, caption));
+        splash->splashScreens.push_back(item);
+    }
+}
+
 }  // namespace
 
 void BuildLauncherScene(Engine::Scene& scene, LauncherLevels levels) {
+    AddLocalization(scene);
     AddSession(scene);
     AddRegistry(scene);
     AddProgress(scene);
     if (levels == LauncherLevels::Managed) AddLevels(scene);
     AddGraphicSettings(scene);
+    AddSplash(scene);
     AddServices(scene);
     Sounds::AddSoundManager(scene);
-    // The other long-lived managers (localization, network) join here as they
-    // are written.
+    // The other long-lived managers (network) join here as they are written.
 }
 
 void RegisterLauncherScene(Engine::Runtime& rt) {
