@@ -110,7 +110,7 @@ void LoadFirstScene(Engine::Runtime& runtime) {
     }
     runtime.LoadSceneImmediate(kFirstScene);
     // The level manager has asked for the current level's theme scene as the launcher loaded.
-    Content::LetTheGameLaunchUntilSplashExists();
+    Content::LetTheGameLaunchUntilRemoteConfigExists();
 }
 
 // The level a headless race or picture plays: the one asked for, else the first; nothing when

@@ -28,13 +28,12 @@ float Accel() {
 
 }  // namespace
 
-void LetTheGameLaunchUntilSplashExists() {
+void LetTheGameLaunchUntilRemoteConfigExists() {
     GameplayManager* session = GameplayManager::Instance();
     if (!session) {
         Engine::Log::Error("launch: the launcher scene has no game session");
         return;
     }
-    session->splashCompleted = true;
     session->canLaunchGame = true;
     // The theme scenes carry both presses; the proving ground, played when the level catalogue
     // cannot be read, gets them on every load.

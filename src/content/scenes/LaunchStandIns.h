@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins that get a player from the launcher through races while the screens that will do it
 // are still to come. Each is named for what it replaces and goes once that exists:
-// - LetTheGameLaunchUntilSplashExists: the splash sequence and the remote configuration client
-//   set the two flags the first scene switch waits for;
+// - LetTheGameLaunchUntilRemoteConfigExists: the remote configuration client sets the flag the
+//   first scene switch waits for besides the splash's;
 // - PressToStart: the home screen's start area starts the race;
 // - NextLevelOnPressAfterFinishUntilResultScreenExists: the result screen's Continue advances
 //   the level, saves and loads the next level's scene.
@@ -11,11 +11,12 @@
 
 namespace Content {
 
-// Lets the session's first scene switch go ahead (no splash or remote check holds it back yet).
+// Lets the session's first scene switch go ahead once the splash has played (no remote check
+// holds it back yet).
 // Call once the launcher scene is loaded; the level manager has already asked for the current
 // level's theme scene. Also gives the proving ground, the level of last resort, the two presses
 // below.
-void LetTheGameLaunchUntilSplashExists();
+void LetTheGameLaunchUntilRemoteConfigExists();
 
 // On the grid, the first press of the finger (mouse, touch, or the drive key or button)
 // starts the race, as the home screen's start area will.

@@ -26,8 +26,10 @@ protected:
     // Back to the launcher, as a fresh start of the game would load it.
     void Relaunch() {
         rt->LoadSceneImmediate(Content::kLauncherSceneName);
-        Content::LetTheGameLaunchUntilSplashExists();
-        Seconds(2.0);  // the switch's 100 ms and 1.5 s loading screen, the track, the cars
+        Content::LetTheGameLaunchUntilRemoteConfigExists();
+        // The splash's two logos (4.6 s), the switch's 100 ms and 1.5 s loading screen, the
+        // track, the cars.
+        Seconds(6.6);
     }
     int Cars() {
         int n = 0;
