@@ -89,7 +89,7 @@ TEST(Trackgen, TheTurtleTurnsClimbsAndMeasuresOnTheCurve) {
 }
 
 TEST(Trackgen, JumpsLeaveAGapEnteredFromTheAirAndKickersPlaceARamp) {
-    const nlohmann::json t = GenerateJson("jump 30 lip 6\nkicker height 2.5 run 80\n");
+    const nlohmann::json t = GenerateJson("straight 100\njump 30 lip 6\nkicker height 2.5 run 80\n");
     ASSERT_TRUE(t.is_object());
     int gaps = 0;
     double lipTop = 0;
@@ -105,6 +105,26 @@ TEST(Trackgen, JumpsLeaveAGapEnteredFromTheAirAndKickersPlaceARamp) {
     EXPECT_NEAR(t["anchors"].back()["position"][1].get<double>(), 0.0, 0.01) << "the landing comes back down";
     ASSERT_EQ(t["ramps"].size(), 1u);
     EXPECT_EQ(t["ramps"][0]["height"], 2.5);
+}
+
+TEST(Trackgen, AddedCheckpointsFillLongStretchesButNeverJustBeforeAGap) {
+    const auto r = TrackGen::Generate(
+        "checkpoints every 300\nwidth 9\nstraight 200\ncheckpoint\nstraight 600\nright 90 radius 120\n"
+        "straight 400\njump 30 lip 6\nstraight 500\nfinish\nstraight 250\n",
+        "t.track");
+    ASSERT_TRUE(r.ok()) << Errors(r);
+    const nlohmann::json t = nlohmann::json::parse(r.json);
+    std::vector<double> at;
+    for (const auto& c : t["checkpoints"]) at.push_back(c["along"]);
+    ASSERT_GE(at.size(), 6u) << r.json;
+    EXPECT_DOUBLE_EQ(at[0], 200.0) << "the description's own checkpoint stays where it was put";
+    // The gap starts after 200 + 600 + 188.5 + 400 + the 50 m lip.
+    const double gap = 200 + 600 + 120 * 3.14159265 / 2 + 400 + 50;
+    for (size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GT(at[i], at[i - 1]);
+        EXPECT_LT(at[i] - at[i - 1], 300.0 + 140.0 + 100.0) << "a long stretch without a checkpoint";
+        EXPECT_FALSE(at[i] > gap - 140.0 && at[i] < gap + 30.0) << at[i] << " is too close before the gap";
+    }
 }
 
 TEST(Trackgen, ObstaclesPassThroughWithTheirPlaceAlongTheTrack) {

@@ -36,6 +36,9 @@ constexpr double kGridAcross = 4.0;
 // Parking after the finish, three rows of two; index = final position.
 constexpr double kParkingAlong[] = {45, 45, 57, 57, 69, 69};
 constexpr double kParkingAcross = 4.5;
+// A car put back on a checkpoint starts from rest: it needs this much road to be fast enough
+// to clear the next gap.
+constexpr double kRunUpToGap = 140.0;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -219,6 +222,7 @@ private:
         if (c == "ramp") return RampCommand(t);
         if (c == "jump") return Jump(t);
         if (c == "checkpoint") return CheckpointCommand(t);
+        if (c == "checkpoints") return CheckpointsEvery(t);
         if (c == "finish") return FinishCommand(t);
         if (c == "barriers") return Barriers(t);
         if (c == "obstacle") return ObstacleCommand(line);
@@ -497,6 +501,47 @@ private:
         AddMarker(Marker{Marker::Kind::Checkpoint}, o.Get("ahead", 0));
     }
 
+    // checkpoints every N: checkpoints are added wherever N metres of road pass without one, at
+    // anchors on the road with room to speed up before the next gap.
+    void CheckpointsEvery(const std::vector<std::string>& t) {
+        if (t.size() != 3 || t[1] != "every" || !Number(t[2]) || *Number(t[2]) < 100 ||
+            *Number(t[2]) > 5000) {
+            Error("'checkpoints' takes 'every' and a distance from 100 to 5000 metres");
+            return;
+        }
+        autoCheckpointEvery_ = *Number(t[2]);
+    }
+
+    // Where an added checkpoint may go: an anchor on the road (not in a gap's air, not at the end
+    // of a landing), clear of the grid, the finish and any ramp, with a run-up to the next gap.
+    std::vector<double> AutoCheckpoints(const std::vector<double>& given, double finish,
+                                        const std::vector<double>& rampsAt) const {
+        std::vector<double> gapStarts;
+        for (size_t i = 0; i + 1 < anchors_.size(); ++i)
+            if (anchors_[i + 1].gap && !anchors_[i].gap) gapStarts.push_back(curveAt_[i]);
+        std::vector<double> all = given;
+        std::vector<double> added;
+        double last = 0.0;
+        for (size_t i = 1; i + 1 < anchors_.size(); ++i) {
+            const double at = curveAt_[i];
+            for (double g : given)
+                if (g <= at) last = std::max(last, g);
+            if (at - last < autoCheckpointEvery_ || at < kGridAlong[0] + 40 || at > finish - 60) continue;
+            if (anchors_[i].gap || anchors_[i].fromAir) continue;
+            bool clear = true;
+            for (double r : rampsAt) clear &= !(r > at - 30 && r < at + 20);
+            for (double g : gapStarts) clear &= !(g > at - 1.0 && g - at < kRunUpToGap);
+            // Not just short of a checkpoint the description places itself.
+            for (double g : given) clear &= !(g > at && g - at < autoCheckpointEvery_ * 0.5);
+            if (!clear) continue;
+            added.push_back(at);
+            last = at;
+        }
+        all.insert(all.end(), added.begin(), added.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
     void FinishCommand(const std::vector<std::string>& t) {
         if (t.size() > 1) {
             Error("'finish' takes nothing");
@@ -643,12 +688,13 @@ private:
     std::string Write() {
         ordered_json checkpoints = ordered_json::array(), ramps = ordered_json::array(),
                      obstacles = ordered_json::array();
+        std::vector<double> checkpointsAt, rampsAt;
         double finish = 0;
         for (const Marker& m : markers_) {
             const double along = Along(m.piece, m.offset);
             switch (m.kind) {
                 case Marker::Kind::Checkpoint:
-                    checkpoints.push_back(AlongOnly(along));
+                    checkpointsAt.push_back(along);
                     break;
                 case Marker::Kind::Finish:
                     finish = along;
@@ -656,6 +702,7 @@ private:
                 case Marker::Kind::Ramp: {
                     ordered_json r;
                     r["along"] = Metres(along);
+                    rampsAt.push_back(along);
                     r["length"] = m.ramp.length;
                     r["height"] = m.ramp.height;
                     r["halfWidth"] = m.ramp.halfWidth;
@@ -671,6 +718,8 @@ private:
                 }
             }
         }
+        if (autoCheckpointEvery_ > 0) checkpointsAt = AutoCheckpoints(checkpointsAt, finish, rampsAt);
+        for (double along : checkpointsAt) checkpoints.push_back(AlongOnly(along));
         ordered_json startSlots = ordered_json::array(), parkingSlots = ordered_json::array();
         for (int i = 0; i < 6; ++i)
             startSlots.push_back(Slot(kGridAlong[i], i % 2 ? kGridAcross : -kGridAcross));
@@ -748,7 +797,9 @@ private:
     bool barriers_ = false;
     bool finished_ = false;
     double turtlePiece_ = 0;
-    double lastPiece_ = 1e9;  // chord of the last piece emitted; none yet: no limit
+    double lastPiece_ = 1e9;
+    double autoCheckpointEvery_ = 0;  // 0: only the checkpoints the description places  // chord of the last
+                                      // piece emitted; none yet: no limit
     std::vector<Anchor> anchors_;
     std::vector<double> pieceLength_;  // turtle length of the piece after each anchor
     std::vector<double> curveAt_;      // curve arc length at each anchor

@@ -45,6 +45,7 @@ public:
         CheckSlots("parkingSlots", track_.parkingSlots);
         CheckFinish();
         CheckCrossings();
+        CheckRunUps();
     }
 
 private:
@@ -214,6 +215,34 @@ private:
         }
     }
 
+    void CheckRunUps() {
+        std::vector<float> gapStarts;
+        for (const auto& s : line_.samples()) {
+            const size_t ahead = std::min(size_t(s.segment) + 1, track_.anchors.size() - 1);
+            if (track_.anchors[ahead].gap && !track_.anchors[s.segment].gap &&
+                (gapStarts.empty() || s.segment != lastGapSegment_)) {
+                gapStarts.push_back(s.distance);
+                lastGapSegment_ = s.segment;
+            }
+        }
+        auto check = [&](const std::string& item, const Vector3& from) {
+            const float at = Locate(from).sample.distance;
+            for (float g : gapStarts)
+                if (g > at) {
+                    if (g - at < TrackValidator::kMinRunUpToGap)
+                        Error(item, fmt::format(
+                                        "a car starting here from rest meets the gap at {:.0f} m after only "
+                                        "{:.0f} m; it needs {:.0f} m to get up to speed",
+                                        g, g - at, TrackValidator::kMinRunUpToGap));
+                    return;
+                }
+        };
+        if (!track_.startSlots.empty()) check("startSlots[0]", track_.startSlots.front().position);
+        for (size_t i = 0; i < track_.checkpoints.size(); ++i)
+            check(fmt::format("checkpoints[{}]", i), track_.checkpoints[i].position);
+    }
+
+    int lastGapSegment_ = -1;
     const TrackData& track_;
     std::string_view name_;
     std::vector<std::string>& errors_;

@@ -37,6 +37,9 @@ public:
     // Where the road passes over or under itself it needs this much height between the two, or
     // the stretches are one slab and the cars hit the other road.
     static constexpr float kMinCrossingClearance = 8.0f;
+    // A car starts from rest on the grid and on a checkpoint it is put back on; before a gap it
+    // needs this much road to get up to the speed that clears it, or it falls in again and again.
+    static constexpr float kMinRunUpToGap = 120.0f;
 
     static TrackValidation Validate(const TrackData& track, std::string_view trackName);
 };

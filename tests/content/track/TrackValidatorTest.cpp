@@ -103,6 +103,12 @@ TEST(TrackValidator, EachFaultIsNamedWithTheTrackAndTheItem) {
              t["anchors"].push_back(json::object({{"position", {300, 2, -240}}}));
          },
          "the road runs into itself"},
+        {"a checkpoint just short of a gap",
+         [](json& t) {
+             t["anchors"][4]["gap"] = true;
+             t["checkpoints"][2]["along"] = 230;
+         },
+         "checkpoints[2]: a car starting here from rest meets the gap"},
         {"a finish narrower than the road", [](json& t) { t["finishLine"]["size"][0] = 10; },
          "finishLine.size: is narrower than the road"},
     };
