@@ -1,5 +1,6 @@
 #include "core/GameDataManager.h"
 
+#include "core/GameplayManager.h"
 #include "core/PersistentKeys.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
+#include "ui/PopupScreenHandler.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -286,6 +288,11 @@ void GameDataManager::DeleteData(bool needPopup) {
     auto notice = [this](const char* text, std::function<void()> onClose) {
         if (showNotice) {
             showNotice(text, "button.ok", "title.alert", std::move(onClose));
+            return;
+        }
+        GameplayManager* session = GameplayManager::Instance();
+        if (PopupScreenHandler* popups = session ? session->popupScreen.Get() : nullptr) {
+            popups->ShowPopup(text, "button.ok", -1, "title.alert", false, onClose ? onClose : [] {}, [] {});
             return;
         }
         Engine::Log::Info(fmt::format("Notice \"{}\"", text));

@@ -74,8 +74,8 @@ public:
     // installs this when it starts; without one the record keeps the counters it was loaded with.
     std::function<void(GameProgressData&)> copyLevelCounters;
     // Shows a notice popup (text key, button key, title key); the close callback runs when the
-    // player closes it. The popup layer installs this; without one the notice goes to the log
-    // and the close callback runs at once.
+    // player closes it. Unset, the session's popup layer shows it; without either the notice
+    // goes to the log and the close callback runs at once.
     std::function<void(const std::string&, const std::string&, const std::string&, std::function<void()>)>
         showNotice;
 
