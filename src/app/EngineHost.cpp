@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/time/FrameRateCap.h"
 #include "platform/time/FrameStats.h"
 #include "platform/time/Time.h"
 
@@ -19,7 +20,7 @@
 namespace Voltrix {
 namespace {
 
-constexpr int kPacedFrameRate = 60;  // without vsync and without a target of the game's own
+constexpr int kPacedFrameRate = 60;  // without vsync, when the display does not tell its refresh
 
 Engine::Vector2 HeadlessScreenSize(const Engine::WindowOptions& w) {
     int width = w.width, height = w.height;
@@ -56,6 +57,7 @@ std::unique_ptr<EngineHost> EngineHost::CreateWindowed(HostOptions options, Engi
     std::unique_ptr<EngineHost> host(new EngineHost(std::move(options)));
     host->window_ = Engine::Window::Open(host->options_.window, error);
     if (!host->window_) return nullptr;
+    if (!host->options_.frameRateCap) host->options_.frameRateCap = Engine::FrameRateCap::FromSettings();
     host->clock_ = std::make_unique<Engine::RealClock>();
     host->runtime_ = std::make_unique<Engine::Runtime>(*host->clock_);
     host->orientationRevision_ = Engine::Device::OrientationRevision();
@@ -131,9 +133,17 @@ void EngineHost::FollowDeviceOrientation() {
 }
 
 void EngineHost::PaceFrame() {
-    if (window_->vsyncActive()) return;
-    const int target =
-        Engine::Time::targetFrameRate() > 0 ? Engine::Time::targetFrameRate() : kPacedFrameRate;
+    const int refresh = window_->refreshRate() > 0 ? window_->refreshRate() : kPacedFrameRate;
+    int target = Engine::FrameRateCap::PaceTarget(options_.frameRateCap, Engine::Time::targetFrameRate(),
+                                                  Engine::FrameRateCap::PlatformKeepsGameTarget());
+    if (target == Engine::FrameRateCap::kUnlimited) {
+        // Vsync holds the loop to the display; without it, the display's rate is kept by sleeping
+        // unless the player asked for no cap at all.
+        if (window_->vsyncActive() || options_.frameRateCap) return;
+        target = refresh;
+    }
+    // Vsync alone already holds a cap at or above the refresh.
+    if (window_->vsyncActive() && target >= refresh) return;
     const double period = 1.0 / target;
     const double now = clock_->Now();
     // After a long frame start afresh rather than rushing several frames to catch up.

@@ -33,6 +33,8 @@ struct HostOptions {
     // The sound output; unset: the sound card with a window, the null output headless.
     Engine::AudioSystem::BackendFactory audioOutput;
     bool stats = false;  // Run logs the frames' time and draw statistics when it ends
+    // The player's frame-rate cap (Engine::FrameRateCap); unset: the settings file's, if any.
+    std::optional<int> frameRateCap;
 };
 
 struct RunLimits {

@@ -28,6 +28,8 @@ inline constexpr const char* PrivacyPolicyUrl = "privacy_policy_url";
 inline constexpr const char* StoreUrl = "store_url";
 // "false" makes the device report no internet (desktop assumes it is reachable).
 inline constexpr const char* InternetReachable = "internet_reachable";
+// The player's frame-rate cap on desktop: 30, 60, 120 or "unlimited" (see FrameRateCap).
+inline constexpr const char* FrameRateCap = "frame_rate_cap";
 }  // namespace SettingKeys
 
 class Settings {

@@ -200,6 +200,12 @@ void Window::SetVsync(bool on) {
         Log::Warning(fmt::format("Vsync unavailable ({}); pacing frames instead", SDL_GetError()));
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(AsSdl(window_), &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::UsableDisplayArea(int& width, int& height) const {
     width = height = 0;
     int display = window_ ? SDL_GetWindowDisplayIndex(AsSdl(window_)) : 0;

@@ -54,6 +54,8 @@ public:
     // False when the driver refused a swap interval: the frame loop then paces itself.
     bool vsyncActive() const { return vsyncActive_; }
     void SetVsync(bool on);
+    // The refresh rate of the display the window is on, in hertz; 0 when the driver does not say.
+    int refreshRate() const;
 
     WindowShape shape() const { return shape_; }
     // Gives a windowed window the default size of `shape`; a fullscreen one keeps the desktop size.
