@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
+#include "ui/localization/LocalizationManager.h"
 
 #include <fmt/format.h>
 
@@ -107,7 +108,8 @@ void TrackManager::OnSceneLoaded(Engine::Scene& scene) {
                            std::find(sceneNames.begin(), sceneNames.end(), scene.name()) != sceneNames.end();
     if (!gameScene) return;
     LoadLevelSettings();
-    if (getLocale && getLocale() == "fr") ApplyFrenchNames();
+    if (LocalizationManager::instance && LocalizationManager::instance->GetLocale() == "fr")
+        ApplyFrenchNames();
 }
 
 void TrackManager::ApplyFrenchNames() {

@@ -47,10 +47,6 @@ public:
     int32_t currentVisualLevel = 1;  // the level number shown, from 1, never wrapping
     int32_t totalLevels = 0;         // the sum of tracksInTheme once repaired
 
-    // The locale of the text shown to the player ("fr", "en"); the localization manager installs
-    // it. Without one the authored (English) names stay.
-    static inline std::function<std::string()> getLocale;
-
     // Takes the themes, tracks, order and switches of `catalogue`. Awake uses the shipped file.
     void UseCatalogue(const LevelCatalogue& catalogue);
 

@@ -5,6 +5,7 @@
 #include "core/TrackManager.h"
 #include "gameplay/player/LevelCounters.h"
 #include "support/SessionFixture.h"
+#include "ui/localization/LocalizationManager.h"
 
 #include <gtest/gtest.h>
 
@@ -133,10 +134,10 @@ TEST_F(TrackManagerTest, FrenchNamesReplaceTheAuthoredOnesWhileTheLocaleIsFrench
     seven.sceneNames = {"Theme", "OtherTheme", "C", "D", "E", "F", "G"};
     seven.tracksInTheme = {10, 10, 1, 1, 1, 1, 1};
     levels().UseCatalogue(seven);
-    TrackManager::getLocale = [] { return std::string("fr"); };
+    auto* language = Engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    language->SetLanguage("fr");
     session().SwitchScene("Theme");
     Frames(120);
-    TrackManager::getLocale = nullptr;
     EXPECT_EQ(levels().themeNames[0], "Maison de jouets");
     EXPECT_EQ(levels().themeNames[6], "Espace");
 }
