@@ -131,6 +131,30 @@ bool AIInputHandler::Probe(const Frame& f, const Engine::Vector3& origin, const 
     return true;
 }
 
+// The lane boxes sit side by side along the car's right vector, each one car wide either side
+// of its lane and never more than two widths apart, so together they fill the one box that
+// spans the road from edge to edge: a sweep of that box meets whatever any of them would. Only
+// an object it already overlaps where it starts would slip through (a sweep skips those, while
+// a neighbouring lane's box could still run into it), so that case goes lane by lane.
+bool AIInputHandler::EveryLaneClear(const Frame& f, const Engine::Vector3& direction, float distance,
+                                    int mask) const {
+    if (distance <= 0.0f || mask == 0) return true;
+    const Engine::Vector3 half{f.halfWidth + f.size.x, 3.0f * f.size.y, f.size.z};
+    ++probeCount;
+    if (!Engine::Physics::OverlapBox(f.miniPoint, half, f.rotation, mask, Engine::QueryTriggerInteraction::Ignore)
+             .empty())
+        return false;
+    return !Meets(f, f.miniPoint, half, direction, distance, mask);
+}
+
+bool AIInputHandler::Meets(const Frame& f, const Engine::Vector3& origin, const Engine::Vector3& halfExtents,
+                           const Engine::Vector3& direction, float distance, int mask) const {
+    if (distance <= 0.0f || mask == 0) return false;
+    ++probeCount;
+    return Engine::Physics::CheckBoxCast(origin, halfExtents, direction, f.rotation, distance, mask,
+                                         Engine::QueryTriggerInteraction::Ignore);
+}
+
 // ---- the lane choice ------------------------------------------------------------------------
 
 void AIInputHandler::CalculateSteerInput() {
@@ -138,7 +162,7 @@ void AIInputHandler::CalculateSteerInput() {
     if (!ReadFrame(f)) return;
     const float d = detectionDistance;
     const Engine::Vector3 lookAhead{3.0f * f.size.x, 3.0f * f.size.y, f.size.z};
-    if (!Probe(f, f.position, lookAhead, f.forward, d + 10.0f, blocksLayer, nullptr, nullptr)) {
+    if (!Meets(f, f.position, lookAhead, f.forward, d + 10.0f, blocksLayer)) {
         randomSteerTimer += Engine::Time::deltaTime();
         if (randomSteerTimer >= randomSteerInterval) {
             PerformRandomSteering();
@@ -152,12 +176,13 @@ void AIInputHandler::CalculateSteerInput() {
     raycastDirections.assign(static_cast<size_t>(lanes), Engine::Vector3(0.0f));
     scan_.hitDistances.assign(static_cast<size_t>(lanes), 0.0f);
     int freeCount = 0;
+    const bool clear = EveryLaneClear(f, f.trackDirection, d, obstacleLayer);
     for (int i = 0; i < lanes; ++i) {
         const auto lane = static_cast<size_t>(i);
         raycastDirections[lane] = f.LaneOrigin(LanePosition(i, f.n));
         float distance = 0.0f;
-        if (Probe(f, raycastDirections[lane], f.LaneHalfExtents(), f.trackDirection, d, obstacleLayer, &distance,
-                  nullptr)) {
+        if (!clear && Probe(f, raycastDirections[lane], f.LaneHalfExtents(), f.trackDirection, d, obstacleLayer,
+                            &distance, nullptr)) {
             scan_.hitDistances[lane] = distance;
         } else {
             freePaths[lane] = true;

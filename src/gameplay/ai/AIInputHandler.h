@@ -85,7 +85,13 @@ private:
     bool Probe(const Frame& frame, const Engine::Vector3& origin, const Engine::Vector3& halfExtents,
                const Engine::Vector3& direction, float distance, int mask, float* hitDistance,
                Engine::Vector3* hitPosition) const;
+    // Whether such a sweep meets anything at all, when which one and where do not matter.
+    bool Meets(const Frame& frame, const Engine::Vector3& origin, const Engine::Vector3& halfExtents,
+               const Engine::Vector3& direction, float distance, int mask) const;
     void PickRandomFreeLane(const Frame& frame);
+    // True when no lane of the scan can meet anything: the box that spans every lane, swept
+    // once, meets nothing and starts clear.
+    bool EveryLaneClear(const Frame& frame, const Engine::Vector3& direction, float distance, int mask) const;
 
     LaneScan scan_;
     std::vector<bool> randomFree_;

@@ -163,6 +163,22 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     return Sweep(box, center, orientation, direction, hit, maxDistance, layerMask, triggers);
 }
 
+bool Physics::CheckBoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                           const Quaternion& orientation, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    Vector3 unit;
+    if (!PrepareRay(direction, maxDistance, unit)) return false;
+    btBoxShape box(PhysicsWorld::ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
+    btQuaternion q = PhysicsWorld::ToBt(glm::normalize(orientation));
+    btTransform from(q, PhysicsWorld::ToBt(center));
+    btTransform to(q, PhysicsWorld::ToBt(center + unit * maxDistance));
+    bool met = false;
+    ForEachWorld([&](PhysicsWorld& w) {
+        if (!met) met = w.ConvexCastMeetsAny(box, from, to, MakeFilter(layerMask, triggers));
+    });
+    return met;
+}
+
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     btSphereShape sphere(std::max(std::abs(radius), 1e-4f));

@@ -57,6 +57,12 @@ public:
                         RaycastHit& hit, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether that sweep meets anything: cheaper when several colliders lie in its way, as it
+    // looks no further than the first one it meets.
+    static bool CheckBoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                             const Quaternion& orientation = Quaternion(1, 0, 0, 0), float maxDistance = Infinity,
+                             int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

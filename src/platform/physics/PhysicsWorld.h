@@ -125,6 +125,10 @@ public:
                     std::vector<RaycastHit>& hits);
     bool ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to, float length,
                     const QueryFilter& filter, RaycastHit& hit);
+    // Whether the sweep meets anything at all: it stops at the first object it meets, which
+    // need not be the nearest.
+    bool ConvexCastMeetsAny(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                            const QueryFilter& filter);
     void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                  std::vector<Collider*>& out);
 

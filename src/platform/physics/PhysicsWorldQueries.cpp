@@ -206,8 +206,10 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = f.layerMask;
     }
+    bool firstHitEnough = false;  // set: once anything is met the rest are not looked at
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ProxyPasses(proxy, filter)) return false;
+        if ((firstHitEnough && entry) || !ProxyPasses(proxy, filter)) return false;
         return !StartsInside(cast, castFrom, *static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -299,6 +301,15 @@ bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& fro
     if (!cb.entry) return false;
     FillHit(*cb.entry, cb.point, cb.normal, float(cb.m_closestHitFraction) * length, cb.triangle, hit);
     return true;
+}
+
+bool PhysicsWorld::ConvexCastMeetsAny(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                                      const QueryFilter& filter) {
+    Refresh();
+    ClosestSweep cb(*this, filter, shape, from);
+    cb.firstHitEnough = true;
+    world_->convexSweepTest(&shape, from, to, cb);
+    return cb.entry != nullptr;
 }
 
 void PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
