@@ -80,6 +80,10 @@ void AIInputHandler::Update() {
             SetSteerInput(car->initialPosition % 2 != 0 ? 0.5f : -0.5f);
             break;
         case RaceStatus::Race:
+        // The player is over the line but this bot still races: it must go on choosing its
+        // lane, and after a crash it must drive off again, which a throttle left at the zero
+        // of its recovery would never do.
+        case RaceStatus::FinishLine:
             CalculateAccelInput();
             CalculateSteerInput();
             break;

@@ -128,13 +128,11 @@ TEST_F(AIDriverTest, ACrashedOrRecoveringBotLetsGoWhileTheRaceRuns) {
         EXPECT_EQ(ai(2).AccelInput(), 0.0f);
         EXPECT_EQ(ai(2).SteerInput(), 0.0f);
     }
+    // Put back after a crash once the player is over the line: the bot races on to the line.
     car(2).botStatus = RaceStatus::Race;
     GameplayManager::raceStatus = RaceStatus::FinishLine;
-    ai(2).SetSteerInput(0.6f);
-    ai(2).SetAccelInput(0.5f);
     Frame();
-    EXPECT_EQ(ai(2).SteerInput(), 0.6f) << "after the player's finish the driver holds what it had";
-    EXPECT_EQ(ai(2).AccelInput(), 0.5f);
+    EXPECT_EQ(ai(2).AccelInput(), 1.0f) << "a bot left at the zero of its recovery would never finish";
 }
 
 TEST_F(AIDriverTest, OnOpenRoadABotKeepsItsLaneUntilItsIntervalRunsOut) {
