@@ -359,9 +359,12 @@ void SphereController::CheckForStuck() {
     // Waiting with the throttle released is not being stuck.
     if (!racing || !input || input->AccelInput() <= 0.0f) {
         stuckSeconds_ = 0.0f;
-        stuckFromDistance_ = covered;
         return;
     }
+    // A window opens where the car is once it drives: the distance read while it was being put
+    // back is that of the crash, not of the checkpoint it starts from again, and measured from
+    // there a car that drove off well could be judged stuck again and again.
+    if (stuckSeconds_ == 0.0f || covered < stuckFromDistance_) stuckFromDistance_ = covered;
     stuckSeconds_ += Engine::Time::deltaTime();
     if (stuckSeconds_ < kStuckSeconds) return;
     const bool stuck = covered - stuckFromDistance_ < kStuckProgressMetres;

@@ -69,6 +69,32 @@ TEST_F(OffRoadTest, ACarWedgedWhereItCanGetNoFurtherIsPutBackWithinSeconds) {
     EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
 }
 
+TEST_F(OffRoadTest, ACarPutBackFarBehindWhereItWasWedgedDrivesOnWithoutBeingJudgedStuckAgain) {
+    StartRace();
+    FingerDown();
+    Seconds(2.0);
+    // Wedged some 150 m past the first checkpoint, the car is put back there and has a long way
+    // to drive from a standstill before it is where it crashed again.
+    SphereController& me = player();
+    Engine::GameObject* wall = Engine::GameObject::Create("LandingFace");
+    wall->SetLayer(Content::GameLayers::Ground);
+    wall->transform().SetPositionAndRotation(me.transform().position() + me.transform().forward() * 160.0f,
+                                             me.transform().rotation());
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({40.0f, 12.0f, 2.0f});
+    for (int i = 0; i < 60 * 15 && GameplayManager::raceStatus != RaceStatus::Crashed; ++i) Frame();
+    ASSERT_EQ(GameplayManager::raceStatus, RaceStatus::Crashed) << "the wedged car was never recovered";
+    Engine::Destroy(wall);
+    int crashes = 0;
+    RaceStatus last = GameplayManager::raceStatus;
+    for (int i = 0; i < 60 * 10; ++i) {
+        Frame();
+        if (GameplayManager::raceStatus == RaceStatus::Crashed && last != RaceStatus::Crashed) ++crashes;
+        last = GameplayManager::raceStatus;
+    }
+    EXPECT_EQ(crashes, 0) << "judged stuck again while it drove back up the road";
+    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
+}
+
 TEST_F(OffRoadTest, WaitingOffTheThrottleIsNotBeingStuck) {
     StartRace();
     Seconds(10.0);  // the finger never touches the screen
