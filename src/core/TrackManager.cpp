@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace TorvaneArcadeRacing::Singletons {
@@ -127,6 +128,8 @@ TrackManager::Counters TrackManager::RepairCounters(Counters c, int32_t sum, siz
     }
     // Also catches a negative index from a hand-edited save.
     if (c.currentLevel < 0 || static_cast<size_t>(c.currentLevel) >= orderLength) c.currentLevel = 0;
+    // Shown levels start at 1; an edited save's 0 or less shows the level being played instead.
+    if (c.currentVisualLevel < 1) c.currentVisualLevel = c.currentLevel + 1;
     return c;
 }
 
@@ -155,7 +158,7 @@ void TrackManager::LoadLevelSettings() {
 void TrackManager::SwitchLevel() {
     if (overrideLevel || levelOrder.empty()) return;
     currentLevel = (currentLevel + 1) % static_cast<int32_t>(levelOrder.size());
-    ++currentVisualLevel;
+    if (currentVisualLevel < std::numeric_limits<int32_t>::max()) ++currentVisualLevel;
     PublishCounters();
 }
 

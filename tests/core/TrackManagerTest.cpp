@@ -37,6 +37,7 @@ TEST(TrackManagerRepair, CountersFollowTheNumberOfLevels) {
         {"unchanged", {9, 40, 21}, 21, 21, {9, 40, 21}},
         {"an index past the play order is reset", {30, 31, 21}, 21, 21, {0, 31, 21}},
         {"a negative index from an edited save is reset", {-3, 4, 21}, 21, 21, {0, 4, 21}},
+        {"a shown level below 1 from an edited save shows the level played", {6, -2, 21}, 21, 21, {6, 7, 21}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrackManager::RepairCounters(c.saved, c.sum, c.order), c.expected) << c.what;
