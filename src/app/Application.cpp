@@ -153,6 +153,7 @@ int RunRace(const LaunchOptions& o) {
     if (o.seed) race.seed = *o.seed;
     if (o.car) race.car = *o.car;
     race.driver = o.driver == RaceDriverChoice::AI ? RaceDriver::AI : RaceDriver::Autopilot;
+    race.recordAudioFile = o.recordAudioFile;
     return RunRaceReport(race, o.json);
 }
 

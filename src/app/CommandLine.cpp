@@ -97,6 +97,11 @@ void AddLaterOptions(CLI::App& app, LaunchOptions& o, RawOptions& raw) {
         ->type_name("autopilot|ai")
         ->needs(race)
         ->check(Accepts([](const std::string& s) { return ParseDriver(s).has_value(); }, "autopilot or ai"));
+    app.add_option("--record-audio", o.recordAudioFile,
+                   "With --race: record the race's sound, as a player would hear it, to a WAV FILE")
+        ->type_name("FILE")
+        ->needs(race)
+        ->check(Accepts([](const std::string& s) { return !s.empty(); }, "a file name"));
     app.add_option("--level", raw.level, "With --race or --screenshot: play level N (1 is the first level)")
         ->type_name("N")
         ->check(Accepts([](const std::string& s) { return ParsePositive(s, 1000000).has_value(); },

@@ -37,6 +37,7 @@ struct LaunchOptions {
     std::optional<int> car;  // catalogue index 0 to 9
     RaceDriverChoice driver = RaceDriverChoice::Autopilot;
     std::optional<int> level;
+    std::string recordAudioFile;  // with --race: the race's sound mix as a WAV file
     std::string screenshotFile;
     std::optional<double> screenshotAtSeconds;
 };

@@ -9,6 +9,10 @@
 #include "gameplay/player/SphereFollower.h"
 #include "gameplay/player/WheelsController.h"
 #include "platform/log/Log.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenALBackend.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
 
 #include <fmt/format.h>
@@ -25,6 +29,7 @@ using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::RaceStatus;
 
 constexpr double kStartAt = 1.0;
+constexpr int kRecordingRate = 44100;
 constexpr size_t kCarCount = 6;
 
 RaceStatus StatusOf(const SphereController& car) {
@@ -145,6 +150,20 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     runOptions.aiDriver = options.driver == RaceDriver::AI;
     runOptions.level = options.level;
     runOptions.startAt = kStartAt;
+    std::unique_ptr<Engine::WavWriter> recording;
+    std::unique_ptr<Engine::AudioSystem> audio;
+    if (!options.recordAudioFile.empty()) {
+        recording = std::make_unique<Engine::WavWriter>(options.recordAudioFile, kRecordingRate);
+        if (!recording->ok()) Engine::Log::Error("Cannot write the recording to " + options.recordAudioFile);
+        audio = std::make_unique<Engine::AudioSystem>([writer = recording.get()]() -> std::unique_ptr<Engine::AudioBackend> {
+            std::string error;
+            auto loopback = Engine::OpenALBackend::OpenLoopback(
+                kRecordingRate, [writer](const float* s, int frames) { writer->WriteStereo(s, frames); }, error);
+            if (!loopback) Engine::Log::Error("Cannot record the race's sound: " + error);
+            return loopback;
+        });
+        runOptions.audioSystem = audio.get();
+    }
     Content::Visuals::RaceRun run(runOptions, nullptr);
     RaceReport report;
     // A race without a track can never finish; say so now instead of simulating to the limit. A
@@ -171,6 +190,12 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     // Places as the cars crossed the line. The race's own standings stop at the player's finish,
     // so bots still racing then would keep the order they had at that moment.
     for (size_t i = 0; i < report.cars.size(); ++i) report.cars[i].position = static_cast<int>(i);
+    if (recording) {
+        recording->Close();
+        Engine::Log::Info(fmt::format("Recorded {:.1f} s of the race's sound to {} (peak {:.2f}, {} clipped samples)",
+                                      double(recording->frames()) / kRecordingRate, options.recordAudioFile,
+                                      recording->peak(), recording->clippedSamples()));
+    }
     return report;
 }
 

@@ -43,6 +43,8 @@ struct RaceReportOptions {
     // The level a player sees, 1 being the first of the play order; empty: the proving ground.
     std::optional<int> level;
     double timeLimit = 300.0;  // game seconds from the start signal before the run gives up
+    // Records the mix through the loopback output (44.1 kHz stereo WAV); empty: silent.
+    std::string recordAudioFile;
 };
 
 // Exit codes of `--race`: the race ran to the end, the game could not start it (its track

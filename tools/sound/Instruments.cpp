@@ -32,9 +32,18 @@ void Pluck(std::vector<float>& out, int rate, size_t at, double freq, double vel
            double length, Rng& rng) {
     const size_t period = std::max<size_t>(2, size_t(rate / freq));
     std::vector<double> line(period);
-    OnePole shape;
-    shape.SetCutoff(1000.0 + 7000.0 * brightness, rate);
-    for (double& v : line) v = shape.LowPass(rng.Bipolar());
+    // The pick's noise, darkened in proportion to the note: a bright burst on a bass string
+    // is a hiss at every note, not a pluck.
+    OnePole shape, shape2;
+    shape.SetCutoff(freq * (3.0 + 16.0 * brightness), rate);
+    shape2.SetCutoff(freq * (3.0 + 16.0 * brightness), rate);
+    for (int warm = 0; warm < 64; ++warm) shape2.LowPass(shape.LowPass(rng.Bipolar()));
+    double mean = 0.0;
+    for (double& v : line) mean += (v = shape2.LowPass(shape.LowPass(rng.Bipolar())));
+    mean /= double(line.size());
+    double peak = 1e-9;
+    for (double& v : line) peak = std::max(peak, std::abs(v -= mean));
+    for (double& v : line) v /= peak;
     const double feedback = std::pow(0.001, 1.0 / (decay * freq));  // -60 dB after `decay`
     const size_t n = size_t(length * rate);
     size_t j = 0;

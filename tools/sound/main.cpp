@@ -3,10 +3,13 @@
 // Each clip is remade only when its recipe or this tool has changed (a hash beside the clip),
 // and clips are made in parallel, so a build with nothing new costs next to nothing.
 // Loudness targets, EBU R128, peaks at most -1 dBFS:
-//   music -18 LUFS integrated; engines -20 LUFS integrated; loops (drift, nitro, rolling) -22
-//   LUFS integrated; impacts -14 LUFS and interface sounds -18 LUFS on their loudest 400 ms.
+//   music -18 LUFS integrated; engines -16 LUFS integrated; loops (drift, nitro, rolling) -18
+//   LUFS integrated; impacts -12 LUFS, jingles -17 LUFS and interface sounds -18 LUFS on their
+//   loudest 400 ms.
 
 #include "Output.h"
+
+#include <ebur128.h>
 #include "Synth.h"
 
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -30,9 +34,9 @@ struct Target {
 
 Target TargetFor(const std::string& category) {
     if (category == "music") return {-18.0, false};
-    if (category == "engine") return {-20.0, false};
-    if (category == "loop") return {-22.0, false};
-    if (category == "impact") return {-14.0, true};
+    if (category == "engine") return {-16.0, false};
+    if (category == "loop") return {-18.0, false};
+    if (category == "impact") return {-12.0, true};
     if (category == "jingle") return {-17.0, true};
     return {-18.0, true};  // interface sounds and the rest
 }
@@ -148,9 +152,59 @@ std::string Run(const Job& job, const fs::path& out, uint64_t toolHash) {
 
 }  // namespace
 
+// `soundsynth --loudness FILE.wav`: momentary and short-term loudness every 100 ms, as CSV
+// (seconds, LUFS, LUFS), then the integrated loudness and the peak; scripts/sound-report plots it.
+int PrintLoudness(const fs::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF") {
+        std::cerr << "soundsynth: " << wav << " is not a WAV file\n";
+        return 1;
+    }
+    auto u16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
+    const int channels = u16(22), rate = int(u32(24));
+    size_t at = 12, data = 0, size = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t n = u32(at + 4);
+        if (std::string(bytes.data() + at, 4) == "data") {
+            data = at + 8, size = std::min<size_t>(n, bytes.size() - at - 8);
+            break;
+        }
+        at += 8 + n + (n & 1);
+    }
+    if (!data || u16(34) != 16 || channels < 1 || channels > 2) {
+        std::cerr << "soundsynth: " << wav << ": 16-bit PCM WAV only\n";
+        return 1;
+    }
+    std::vector<float> x(size / 2);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = int16_t(u16(data + 2 * i)) / 32768.0f;
+    ebur128_state* st = ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK);
+    const size_t frames = x.size() / size_t(channels), step = size_t(rate / 10);
+    std::cout << "seconds,momentary,shortterm\n";
+    for (size_t f = 0; f < frames; f += step) {
+        ebur128_add_frames_float(st, x.data() + f * size_t(channels), std::min(step, frames - f));
+        double m = -70, s = -70;
+        ebur128_loudness_momentary(st, &m);
+        ebur128_loudness_shortterm(st, &s);
+        std::printf("%.1f,%.1f,%.1f\n", double(f + step) / rate, std::max(m, -70.0), std::max(s, -70.0));
+    }
+    double integrated = -70, peak = 0;
+    ebur128_loudness_global(st, &integrated);
+    for (int c = 0; c < channels; ++c) {
+        double p = 0;
+        ebur128_sample_peak(st, unsigned(c), &p);
+        peak = std::max(peak, p);
+    }
+    ebur128_destroy(&st);
+    std::printf("# integrated %.1f LUFS, peak %.1f dBFS\n", integrated, 20 * std::log10(std::max(peak, 1e-9)));
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--loudness") return PrintLoudness(argv[2]);
     if (argc < 3) {
-        std::cerr << "usage: soundsynth RECIPES_DIR OUT_DIR [NAME...]\n";
+        std::cerr << "usage: soundsynth RECIPES_DIR OUT_DIR [NAME...]\n       soundsynth --loudness FILE.wav\n";
         return 2;
     }
     const fs::path recipes = argv[1], out = argv[2];

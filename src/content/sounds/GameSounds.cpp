@@ -77,7 +77,9 @@ void AddSoundManager(Engine::Scene& scene) {
 
     Engine::GameObject* music = Engine::GameObject::CreateChild(go->transform(), "BGM");
     auto* bgm = music->AddComponent<Engine::AudioSource>();
-    bgm->volume = 1.0f;
+    // Music sits a little under the engines (about -24 LUFS in a race against -22), so it
+    // carries the mood without drowning the cars; measured on whole races' mixes.
+    bgm->volume = 0.5f;
     bgm->outputAudioMixerGroup = SoundLibrary::MusicGroup();
     manager->bgmSound = bgm;
     for (const char* theme : Themes::kThemeNames) {
@@ -120,7 +122,7 @@ void AttachCarSounds(Engine::GameObject& root, bool isBot) {
     sounds->driftSound = AddSource(*holder, "DriftSound", 0.45f, true, blend);
     sounds->nitroSound = AddSource(*holder, "NitroSound", 0.6f, true, blend);
     sounds->brakeSound = AddSource(*holder, "BurnoutSound", 0.5f, true, blend);
-    sounds->crashSound = AddSource(*holder, "CrashSound", 0.9f, false, blend);
+    sounds->crashSound = AddSource(*holder, "CrashSound", 1.0f, false, blend);
     sounds->landingSound = AddSource(*holder, "LandingSound", 0.7f, false, blend);
     sounds->engineMaxVolume = isBot ? 0.45f : 0.5f;
     sounds->engineLowSpeedPitch = 0.55f;

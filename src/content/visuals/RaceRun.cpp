@@ -43,6 +43,7 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     runtime_ = std::make_unique<Engine::Runtime>(clock_);
     runtime_->AddSystem(&physics_);
     if (renderSystem) runtime_->AddSystem(renderSystem);
+    if (options.audioSystem) runtime_->AddSystem(options.audioSystem);
     RaceSceneOptions sceneOptions;
     if (!options.theme.empty()) sceneOptions.theme = options.theme;
     sceneOptions.trackFile = options.trackFile;

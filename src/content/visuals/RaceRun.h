@@ -34,6 +34,9 @@ struct RaceRunOptions {
     std::optional<double> nitroAt;
     float lane = 0.0f;  // where the finger sits, -1 (left edge) to 1
     int quality = 1;    // applied once the graphics manager has made its own choice
+    // The sound output's system (a loopback recording, say); none: the race is silent. It must
+    // outlive the run.
+    Engine::RuntimeSystem* audioSystem = nullptr;
 };
 
 class RaceRun {

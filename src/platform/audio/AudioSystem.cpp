@@ -10,6 +10,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Engine {
 namespace {
@@ -18,6 +19,7 @@ constexpr double kRetryInterval = 2.0;
 }  // namespace
 
 AudioSystem::AudioSystem(BackendFactory factory) : previous_(current_), factory_(std::move(factory)) {
+    traceStarts_ = std::getenv("VX_AUDIO_TRACE") != nullptr;
     backend_ = factory_ ? factory_() : nullptr;
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
     current_ = this;
@@ -104,6 +106,7 @@ void AudioSystem::Apply(AudioSource& s, const VoiceParams& params) {
     }
     if (s.voice_ == 0) s.voice_ = backend_->CreateVoice();
     if (s.startSerial_ != s.appliedSerial_) {
+        if (traceStarts_) Log::Info("audio: start '" + s.clip_->name() + "' on " + s.gameObject().name() + " at " + std::to_string(Time::unscaledTime()));
         backend_->Start(s.voice_, s.clip_, s.time_, params);
         s.appliedSerial_ = s.startSerial_;
         s.appliedState_ = State::Playing;

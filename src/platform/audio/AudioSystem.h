@@ -62,6 +62,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     int reopenCount_ = 0;
     bool waitingForOutput_ = false;
+    bool traceStarts_ = false;  // VX_AUDIO_TRACE: log every sound that starts
     double retryTimer_ = 0.0;
     bool focusLost_ = false;
     bool appPaused_ = false;

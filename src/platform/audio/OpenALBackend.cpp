@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct OpenALBackend::Impl {
     bool loopback = false;
     bool canCheckConnection = false;
     int frequency = 44100;
+    ALint resampler = -1;  // the one we pick for every source, if the extension is there
     Sink sink;
     double renderCarry = 0.0;
     std::vector<float> renderBuffer;
@@ -210,6 +212,14 @@ std::unique_ptr<OpenALBackend::Impl> MakeContext(std::unique_ptr<OpenALBackend::
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alDopplerFactor(0.0f);
+    // Music is made at 32 kHz and effects at 44.1 kHz; OpenAL Soft's default linear resampler
+    // leaves images of their highs above the original band. Cubic is clean enough and cheap.
+    if (alIsExtensionPresent("AL_SOFT_source_resampler")) {
+        const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+        for (ALint i = 0; i < count; ++i)
+            if (std::string_view(alGetStringiSOFT(AL_RESAMPLER_NAME_SOFT, i)).find("Cubic") != std::string_view::npos)
+                impl->resampler = i;
+    }
     ALCint frequency = 0;
     alcGetIntegerv(impl->device, ALC_FREQUENCY, 1, &frequency);
     if (frequency > 0) impl->frequency = frequency;
@@ -281,6 +291,7 @@ uint32_t OpenALBackend::CreateVoice() {
     if (alGetError() != AL_NO_ERROR) return 0;  // out of voices: that sound stays silent
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+    if (impl_->resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, impl_->resampler);
     uint32_t id;
     if (!impl_->freeIds.empty()) {
         id = impl_->freeIds.back();

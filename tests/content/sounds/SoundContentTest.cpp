@@ -57,8 +57,8 @@ TEST(SoundContent, EveryClipTheGameAsksForIsThereAtItsLoudness) {
         bool integrated;
         double lufs, tolerance;
     };
-    const Target targets[] = {{"engine/", true, -20, 1.0}, {"car/drift", true, -22, 1.0}, {"car/crash", false, -14, 1.5},
-                              {"hit/", false, -14, 1.5},  {"ui/button", false, -18, 1.5}, {"obstacle/clang", false, -14, 1.5}};
+    const Target targets[] = {{"engine/", true, -16, 1.0}, {"car/drift", true, -18, 1.0}, {"car/crash", false, -12, 1.5},
+                              {"hit/", false, -12, 1.5},  {"ui/button", false, -18, 1.5}, {"obstacle/clang", false, -12, 1.5}};
     int checked = 0;
     for (const auto& [name, music] : Content::Sounds::RequiredSoundNames()) {
         SCOPED_TRACE(name);
