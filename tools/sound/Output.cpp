@@ -41,19 +41,22 @@ Loudness Measure(const float* x, size_t frames, int channels, int rate) {
 
 Loudness Normalise(std::vector<float>& x, int channels, int rate, double target, bool momentary, double ceiling) {
     const size_t frames = x.size() / size_t(channels);
-    Loudness before = Measure(x.data(), frames, channels, rate);
-    const double current = momentary ? before.maxMomentary : before.integrated;
-    if (current > -69.0) {
-        const double gain = DbToGain(target - current);
-        for (float& v : x) v = float(v * gain);
-    }
-    // Soft knee from 70 % of the ceiling: peaks are rounded off rather than clipped.
+    // Soft knee from 70 % of the ceiling: peaks are rounded off rather than clipped. Rounding
+    // them off takes a little loudness away, so measure again and make it up, a few times.
     const double knee = ceiling * 0.7, room = ceiling - knee;
-    for (float& v : x) {
-        const double a = std::abs(v);
-        if (a > knee) v = float((v < 0 ? -1.0 : 1.0) * (knee + room * std::tanh((a - knee) / room)));
+    Loudness now = Measure(x.data(), frames, channels, rate);
+    for (int pass = 0; pass < 4; ++pass) {
+        const double current = momentary ? now.maxMomentary : now.integrated;
+        if (current <= -69.0 || std::abs(current - target) < 0.2) break;
+        const double gain = DbToGain(target - current);
+        for (float& v : x) {
+            v = float(v * gain);
+            const double a = std::abs(v);
+            if (a > knee) v = float((v < 0 ? -1.0 : 1.0) * (knee + room * std::tanh((a - knee) / room)));
+        }
+        now = Measure(x.data(), frames, channels, rate);
     }
-    return Measure(x.data(), frames, channels, rate);
+    return now;
 }
 
 bool WriteWav(const std::filesystem::path& path, const std::vector<float>& x, int channels, int rate) {
