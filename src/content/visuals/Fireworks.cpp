@@ -30,9 +30,10 @@ constexpr ShellSpot kShells[Fireworks::kShellCount] = {
 const Color kFestive[] = {Color(1.0f, 0.25f, 0.3f), Color(1.0f, 0.8f, 0.2f), Color(0.3f, 0.6f, 1.0f),
                           Color(0.4f, 1.0f, 0.45f), Color(0.95f, 0.35f, 1.0f)};
 
-Engine::MaterialPtr GlowMaterial() {
+// Blended, not added: over a daytime sky added light burns every colour to white.
+Engine::MaterialPtr SparkMaterial() {
     static const Engine::MaterialPtr glow = [] {
-        auto m = Engine::Material::Create("Particles/Additive", "FireworkGlow");
+        auto m = Engine::Material::Create("Particles/Alpha", "FireworkSpark");
         m->SetMainTexture(Engine::Texture::SoftCircle());
         return m;
     }();
@@ -53,34 +54,32 @@ ParticleSystem& NewSystem(Engine::GameObject& parent, const std::string& name, c
     return *ps;
 }
 
-// One shell: a ball of streaks flung out at once, white-hot, then its colour, falling and
-// fading; it bursts again every cycle, each shell on its own beat.
+// One shell: a ball of streaks flung out at once in its colour, falling and fading; it bursts
+// again every cycle, each shell on its own beat.
 void Shell(ParticleSystem& ps, float delay, float cycle) {
     ps.main.loop = true;
     ps.main.duration = cycle;
     ps.main.startLifetime = {1.1f, 1.7f};
     ps.main.startSpeed = {9.0f, 14.0f};
-    ps.main.startSize = {0.3f, 0.45f};
+    ps.main.startSize = {0.22f, 0.32f};
     ps.main.gravityModifier = 0.3f;
     ps.main.maxParticles = 160;
     ps.emission.rateOverTime = 0.0f;
-    ps.emission.bursts = {Engine::ParticleBurst{delay, 80, 1, 0.01f}};
+    ps.emission.bursts = {Engine::ParticleBurst{delay, 60, 1, 0.01f}};
     ps.shape.shapeType = Engine::ParticleSystemShapeType::Sphere;
     ps.shape.radius = 0.3f;
     ps.colorOverLifetime.enabled = true;
-    ps.renderer.material = GlowMaterial();
+    ps.renderer.material = SparkMaterial();
     ps.renderer.renderMode = Engine::ParticleSystemRenderMode::Stretch;
     ps.renderer.lengthScale = 1.5f;
     ps.renderer.velocityScale = 0.12f;
 }
 
 void PaintShell(ParticleSystem& ps, const Color& c) {
-    const Color light = Color::Lerp(c, Color(1, 1, 1), 0.35f);
-    ps.main.startColor = {c, light};
+    ps.main.startColor = {c, Color::Lerp(c, Color(1, 1, 1), 0.15f)};
     ps.colorOverLifetime.color = Gradient({{0.0f, Color(1, 1, 1, 1)},
-                                           {0.15f, Color(light.r, light.g, light.b, 1)},
-                                           {0.6f, Color(c.r, c.g, c.b, 0.9f)},
-                                           {1.0f, Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 0.0f)}});
+                                           {0.5f, Color(0.85f, 0.85f, 0.85f, 0.8f)},
+                                           {1.0f, Color(0.5f, 0.5f, 0.5f, 0.0f)}});
 }
 
 // Paper flakes drifting down over the parking slots, in two of the palette's colours.

@@ -8,6 +8,7 @@
 #include "content/visuals/CarMaterials.h"
 #include "content/visuals/CarTemplates.h"
 #include "content/visuals/Fireworks.h"
+#include "core/ReferenceHolder.h"
 #include "gameplay/track/FinishLineHandler.h"
 #include "platform/render/ParticleSystem.h"
 #include "gameplay/camera/CameraController.h"
@@ -100,12 +101,24 @@ void AddChaseCamera(Engine::Scene& scene, const Themes::ThemeDefinition& theme) 
     chase->shakePosOffset = chase->posOffset + Engine::Vector3(0.0f, -0.6f, 0.6f);
 }
 
-// The finish line's fireworks in the theme's own festive colours.
+// The finish line's fireworks in the theme's own festive colours, once the track is there (a
+// theme scene's track arrives after the scene is built).
+class CelebrationColours : public Engine::Component {
+public:
+    std::vector<Engine::Color> palette;
+    void Update() override {
+        auto* registry = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance();
+        const auto* finish = registry ? registry->finishLineHandler.Get() : nullptr;
+        if (!finish) return;
+        if (Engine::ParticleSystem* fireworks = finish->celebrationParticles.Get())
+            Fireworks::Paint(*fireworks, palette);
+        Engine::Destroy(this);
+    }
+};
+
 void PaintCelebration(Engine::Scene& scene, const Themes::ThemeDefinition& theme) {
-    Engine::GameObject* finish = scene.Find("FinishLine");
-    auto* handler = finish ? finish->GetComponent<TorvaneArcadeRacing::Gameplay::FinishLineHandler>() : nullptr;
-    Engine::ParticleSystem* fireworks = handler ? handler->celebrationParticles.Get() : nullptr;
-    if (fireworks) Fireworks::Paint(*fireworks, {theme.archA, theme.archB, theme.barrier, theme.kerbA, theme.edgeLine});
+    auto* painter = Engine::GameObject::Create("CelebrationColours", &scene)->AddComponent<CelebrationColours>();
+    painter->palette = {theme.archA, theme.archB, theme.barrier, theme.kerbA, theme.edgeLine};
 }
 
 // A line-up shows every car in its catalogue paint. In a race and in the garage they all wear
