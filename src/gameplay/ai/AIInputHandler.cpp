@@ -64,6 +64,10 @@ void AIInputHandler::Start() {
     splineTracker = GetComponent<Spline::SplineTracker>();
     boxCollider = GetComponent<Engine::BoxCollider>();
     randomSteerInterval += Random01() * 1.5f;
+    // Neighbouring grid slots decide on alternate frames, which spreads the probes evenly.
+    const Player::SphereController* car = sphereController.Get();
+    sinceDecision_ = car && car->initialPosition % 2 != 0 ? 0.5f * decisionInterval - kDecisionSlack
+                                                            : decisionInterval;
 }
 
 void AIInputHandler::Update() {
@@ -85,7 +89,15 @@ void AIInputHandler::Update() {
         // of its recovery would never do.
         case RaceStatus::FinishLine:
             CalculateAccelInput();
-            CalculateSteerInput();
+            // The lane is chosen decisionInterval apart, not every frame: the probes are most
+            // of what a driver costs, and in a thirtieth of a second a car covers under two
+            // metres of a look-ahead fifty long. The model still eases towards it every frame.
+            sinceDecision_ += Engine::Time::deltaTime();
+            if (sinceDecision_ + kDecisionSlack >= decisionInterval) {
+                decisionElapsed_ = sinceDecision_;
+                sinceDecision_ = 0.0f;
+                CalculateSteerInput();
+            }
             break;
         default:
             break;
@@ -167,7 +179,7 @@ void AIInputHandler::CalculateSteerInput() {
     const float d = detectionDistance;
     const Engine::Vector3 lookAhead{3.0f * f.size.x, 3.0f * f.size.y, f.size.z};
     if (!Meets(f, f.position, lookAhead, f.forward, d + 10.0f, blocksLayer)) {
-        randomSteerTimer += Engine::Time::deltaTime();
+        randomSteerTimer += decisionElapsed_;
         if (randomSteerTimer >= randomSteerInterval) {
             PerformRandomSteering();
             randomSteerTimer = 0.0f;

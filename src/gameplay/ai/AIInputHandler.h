@@ -46,6 +46,8 @@ public:
     Engine::LayerMask obstacleLayer{0};
     float randomSteerTimer = 0.0f;
     float randomSteerInterval = 2.0f;
+    // Seconds of game time between two lane choices (30 a second; every frame below 30 fps).
+    float decisionInterval = 1.0f / 30.0f;
     // The lane probes' origins and free flags of the last lane scan (kept for a debug view).
     std::vector<Engine::Vector3> raycastDirections;
     std::vector<bool> freePaths;
@@ -93,6 +95,9 @@ private:
     // once, meets nothing and starts clear.
     bool EveryLaneClear(const Frame& frame, const Engine::Vector3& direction, float distance, int mask) const;
 
+    static constexpr float kDecisionSlack = 1e-4f;  // rounding of the summed frame times
+    float sinceDecision_ = 0.0f;
+    float decisionElapsed_ = 0.0f;  // game time the last choice stood for
     LaneScan scan_;
     std::vector<bool> randomFree_;
     std::vector<int> candidates_;
