@@ -122,6 +122,9 @@ void PopupScreenHandler::ResetAllPopups(bool setOrientation) {
     SetRotation(sliderRect.Get());
     SetRotation(innerSliderRect.Get());
     SetRotation(outerSliderRect.Get());
+    // The scene switch stops every animation before the load; a loading screen still up in
+    // the new scene goes on turning until the camera takes it down.
+    if (setOrientation && Active(loadingScreenGO)) ShowLoadingScreen(true);
 }
 
 bool PopupScreenHandler::IsAnyPopupActive() const {

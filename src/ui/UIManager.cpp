@@ -59,11 +59,14 @@ void UIManager::Activate(ScreenBase* screen, bool active) {
 
 void UIManager::ShowScreen(ScreenName _screenName, std::function<void()> onComplete,
                            std::vector<std::string> _values) {
+    const uint64_t request = ++switchRequest_;
     if (hasActiveScreen) {
         // The shown screen leaves first; the new one is activated only when its exit ended.
-        // Not queued: a switch asked meanwhile hides whatever currentScreen names then.
+        // Not queued: a switch asked meanwhile hides whatever currentScreen names then, and
+        // only the latest request is shown, so two screens never end up on at once.
         HideScreen(
-            [this, _screenName, onComplete = std::move(onComplete), _values]() mutable {
+            [this, request, _screenName, onComplete = std::move(onComplete), _values]() mutable {
+                if (request != switchRequest_) return;
                 ShowNow(_screenName, std::move(onComplete), std::move(_values));
             },
             {});
@@ -94,8 +97,10 @@ void UIManager::HideScreen(std::function<void()> onComplete, std::vector<std::st
         return;
     }
     Engine::Ref<ScreenBase> ref(screen);
-    auto done = [ref, onComplete = std::move(onComplete)] {
-        if (ScreenBase* s = ref.Get()) s->gameObject().SetActive(false);
+    auto done = [this, ref, onComplete = std::move(onComplete)] {
+        // Shown again while it was leaving: it stays.
+        ScreenBase* s = ref.Get();
+        if (s && !(hasActiveScreen && Screen(currentScreen) == s)) s->gameObject().SetActive(false);
         if (onComplete) onComplete();
     };
     if (!_values.empty()) screen->HideScreen(done, _values);

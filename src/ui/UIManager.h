@@ -60,6 +60,7 @@ private:
     void Activate(ScreenBase* screen, bool active);
 
     static inline Engine::Ref<UIManager> instance_;
+    uint64_t switchRequest_ = 0;  // the latest ShowScreen; older pending switches give way
     Engine::EventSubscription finishedSubscription_ = 0;
     Engine::EventSubscription backSubscription_ = 0;
 };

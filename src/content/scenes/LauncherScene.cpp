@@ -72,7 +72,8 @@ void AddServices(Engine::Scene& scene) {
     Engine::GameObject::Create("NotificationController", &scene)->AddComponent<NotificationController>();
 }
 
-// Chosen before anything shows a text, so the splash already speaks the player's language.
+// After the progress owner, which clears the settings of a first run, and before anything shows
+// a text, so the splash already speaks the player's language.
 void AddLocalization(Engine::Scene& scene) {
     Engine::GameObject::Create("LocalizationManager", &scene)->AddComponent<LocalizationManager>();
 }
@@ -99,10 +100,10 @@ void AddSplash(Engine::Scene& scene) {
 }  // namespace
 
 void BuildLauncherScene(Engine::Scene& scene, LauncherLevels levels) {
-    AddLocalization(scene);
     AddSession(scene);
     AddRegistry(scene);
     AddProgress(scene);
+    AddLocalization(scene);
     if (levels == LauncherLevels::Managed) AddLevels(scene);
     AddGraphicSettings(scene);
     AddSplash(scene);

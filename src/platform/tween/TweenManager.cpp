@@ -433,6 +433,9 @@ void TweenManager::GotoSequence(uint32_t index, float t) {
 
 void TweenManager::Advance(uint32_t index, float dt) {
     pool_[index].elapsed += dt;
+    // Frame times summed in float can land a hair short of the end that Finished accepts; the
+    // last pass must still reach the end, or a sequence's closing callback never fires.
+    if (Finished(pool_[index])) pool_[index].elapsed = std::max(pool_[index].elapsed, Span(pool_[index]));
     Goto(index, pool_[index].elapsed);
     Record& r = pool_[index];
     if (!r.killed && Finished(r)) Finish(index);

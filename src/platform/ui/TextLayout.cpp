@@ -164,7 +164,10 @@ bool TextLayout::Wrap(float size, float width, float height, const TextStyle& st
         if (style.hAlign == HAlign::Right) x = width - line.width;
         float strikeStart = x;
         int strikeSpan = -1;
-        for (uint32_t i = line.begin; i < line.end; ++i) {
+        const uint32_t shapedBegin = line.begin, shapedEnd = line.end;
+        // From here on a line names its range of placed glyphs (the break spaces are not placed).
+        line.begin = uint32_t(placed_.size());
+        for (uint32_t i = shapedBegin; i < shapedEnd; ++i) {
             const Shaped& s = shaped_[i];
             const float scale = SpanScale(s.span);
             const bool struck = s.span < spans_.size() && spans_[s.span].strike;
@@ -172,13 +175,14 @@ bool TextLayout::Wrap(float size, float width, float height, const TextStyle& st
             Glyph g;
             g.glyph = s.g.glyph;
             g.span = s.span;
+            g.cluster = s.g.cluster;
             g.sprite = s.sprite;
             g.size = size * scale;
             g.x = x + s.g.xOffset * g.size;
             g.y = line.baseline + s.g.yOffset * g.size + (scale < 1.0f ? kSuperscriptRise * size : 0.0f);
             placed_.push_back(g);
             x += advance(s);
-            const bool nextStruck = i + 1 < line.end && shaped_[i + 1].span < spans_.size() &&
+            const bool nextStruck = i + 1 < shapedEnd && shaped_[i + 1].span < spans_.size() &&
                                     spans_[shaped_[i + 1].span].strike;
             if (strikeSpan >= 0 && !nextStruck) {
                 strikes_.push_back({strikeStart, x, line.baseline + size * 0.3f, std::max(2.0f, size * 0.08f),
@@ -186,6 +190,7 @@ bool TextLayout::Wrap(float size, float width, float height, const TextStyle& st
                 strikeSpan = -1;
             }
         }
+        line.end = uint32_t(placed_.size());
     }
     return fits;
 }

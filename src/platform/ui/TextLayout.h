@@ -39,10 +39,11 @@ public:
         float x = 0, y = 0;  // pen position on the baseline, box space (its top-left is 0,0; y up)
         float size = 0;      // this glyph's font size (superscripts are smaller)
         uint16_t span = 0;
+        uint32_t cluster = 0;  // byte offset of its first character in its span's text
         const Sprite* sprite = nullptr;
     };
     struct Line {
-        uint32_t begin = 0, end = 0;  // glyph range
+        uint32_t begin = 0, end = 0;  // range in glyphs()
         float width = 0;
         float baseline = 0;
     };

@@ -90,6 +90,7 @@ void UISystem::RouteTouches() {
         Finger* f = FindFinger(t.fingerId);
         switch (t.phase) {
             case TouchPhase::Began:
+                focusVisible_ = false;  // the player has moved on to touch
                 if (!f) Begin(t.fingerId, t.position);
                 if (FindFinger(t.fingerId)) t.claimedByUI = true;
                 break;
