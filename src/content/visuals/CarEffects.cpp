@@ -161,10 +161,10 @@ ParticleSystem& RearwardEmitter(Engine::GameObject& parent, const char* name, En
 // Thin white streaks in a wide band from the verges to well above the car; the middle of the
 // road ahead stays clear because they start high and out to the sides.
 void SpeedStreaks(ParticleSystem& ps) {
-    ps.shape.boxSize = {22.0f, 5.0f, 8.0f};
-    ps.main.startLifetime = {0.4f, 0.5f};
+    ps.shape.boxSize = {24.0f, 5.0f, 10.0f};
+    ps.main.startLifetime = {0.35f, 0.45f};
     ps.main.startSpeed = {50.0f, 60.0f};
-    ps.main.startSize = {0.035f, 0.06f};
+    ps.main.startSize = {0.06f, 0.1f};
     ps.main.startColor = {Color(1.0f, 1.0f, 1.0f, 0.55f), Color(0.85f, 0.95f, 1.0f, 0.8f)};
     ps.main.maxParticles = 80;
     ps.emission.rateOverTime = 70.0f;
@@ -201,7 +201,7 @@ void CarEffects::AddSpeedLines(Engine::GameObject& effectsObject,
     ParticleSystem& root = NewSystem(*node);
     root.emission.enabled = false;
     root.main.maxParticles = 0;
-    ParticleSystem& streaks = RearwardEmitter(*node, "SpeedLines", {0.0f, 5.5f, 32.0f});
+    ParticleSystem& streaks = RearwardEmitter(*node, "SpeedLines", {0.0f, 5.0f, 24.0f});
     SpeedStreaks(streaks);
     ParticleSystem& haze = RearwardEmitter(*node, "SpeedSmoke", {0.0f, 0.4f, 18.0f});
     SpeedHaze(haze);

@@ -110,6 +110,8 @@ protected:
         return box;
     }
 
+    void RaceWholeTrackWatchingTheCamera(const std::filesystem::path& file);
+
     std::unique_ptr<RaceRun> run;
     int width = 0, height = 0;
 };
@@ -250,48 +252,53 @@ std::vector<std::filesystem::path> ShippedTracks() {
     return files;
 }
 
+// One race per track file found when the test runs: a track added later is raced at once,
+// with no test list to update.
+void ChaseCameraTest::RaceWholeTrackWatchingTheCamera(const std::filesystem::path& file) {
+    const std::string name = file.parent_path().filename().string() + "/" + file.stem().string();
+    auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(file);
+    ASSERT_TRUE(loaded.ok()) << name;
+    const float ground = Content::Scenery::TrackScenery::Ground(*loaded.track).y;
+    RaceRunOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.trackFile = file;
+    options.aiDriver = true;  // the player's car races the whole track as a bot would
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    int badFrames = 0;
+    double finishedAt = -1.0;
+    while (run->time() < 200.0 && (finishedAt < 0.0 || run->time() < finishedAt + 4.0)) {
+        run->StepFrame();
+        const RaceStatus status = GameplayManager::raceStatus;
+        if (status == RaceStatus::FinishLine && finishedAt < 0.0) finishedAt = run->time();
+        if (status != RaceStatus::Race && status != RaceStatus::FinishLine) continue;
+        const Vector3 cam = camera().transform().position();
+        const Vector3 target = chase().targetTrans->position();
+        const Vector3 sight = cam - target;
+        Engine::RaycastHit hit;
+        const bool blocked =
+            Engine::Physics::Raycast(target, Math::Normalize(sight), hit, Math::Magnitude(sight) - 0.05f,
+                                     Content::GameLayers::GroundMask, Engine::QueryTriggerInteraction::Ignore);
+        const bool underRoad = Engine::Physics::Raycast(cam, Math::Up, 4.0f, Content::GameLayers::GroundMask,
+                                                        Engine::QueryTriggerInteraction::Ignore);
+        const bool underGround = cam.y < ground + 0.2f;
+        if (!(blocked || underRoad || underGround)) continue;
+        if (++badFrames <= 3)
+            ADD_FAILURE() << fmt::format("{}: at {:.2f} s the camera at ({:.1f}, {:.1f}, {:.1f}) is {}", name,
+                                         run->time(), cam.x, cam.y, cam.z,
+                                         underGround ? "under the ground"
+                                         : underRoad ? "under the road"
+                                                     : "behind the road or a barrier");
+    }
+    EXPECT_GE(finishedAt, 0.0) << name << ": the race never finished";
+    EXPECT_EQ(badFrames, 0) << name;
+}
+
 TEST_F(ChaseCameraTest, InAWholeRaceOnEveryTrackTheCameraStaysAboveTheGroundAndInSightOfTheCar) {
     const auto tracks = ShippedTracks();
     ASSERT_FALSE(tracks.empty());
     for (const auto& file : tracks) {
-        const std::string name = file.parent_path().filename().string() + "/" + file.stem().string();
-        SCOPED_TRACE(name);
-        auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(file);
-        ASSERT_TRUE(loaded.ok());
-        const float ground = Content::Scenery::TrackScenery::Ground(*loaded.track).y;
-        RaceRunOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.trackFile = file;
-        options.aiDriver = true;  // the player's car races the whole track as a bot would
-        ASSERT_NO_FATAL_FAILURE(Start(options));
-        int badFrames = 0;
-        double finishedAt = -1.0;
-        while (run->time() < 200.0 && (finishedAt < 0.0 || run->time() < finishedAt + 4.0)) {
-            run->StepFrame();
-            const RaceStatus status = GameplayManager::raceStatus;
-            if (status == RaceStatus::FinishLine && finishedAt < 0.0) finishedAt = run->time();
-            if (status != RaceStatus::Race && status != RaceStatus::FinishLine) continue;
-            const Vector3 cam = camera().transform().position();
-            const Vector3 target = chase().targetTrans->position();
-            const Vector3 sight = cam - target;
-            Engine::RaycastHit hit;
-            const bool blocked =
-                Engine::Physics::Raycast(target, Math::Normalize(sight), hit, Math::Magnitude(sight) - 0.05f,
-                                         Content::GameLayers::GroundMask, Engine::QueryTriggerInteraction::Ignore);
-            const bool underRoad = Engine::Physics::Raycast(cam, Math::Up, 4.0f, Content::GameLayers::GroundMask,
-                                                            Engine::QueryTriggerInteraction::Ignore);
-            const bool underGround = cam.y < ground + 0.2f;
-            if (!(blocked || underRoad || underGround)) continue;
-            if (++badFrames <= 3)
-                ADD_FAILURE() << fmt::format("at {:.2f} s the camera at ({:.1f}, {:.1f}, {:.1f}) is {}", run->time(),
-                                             cam.x, cam.y, cam.z,
-                                             underGround ? "under the ground"
-                                             : underRoad ? "under the road"
-                                                         : "behind the road or a barrier");
-        }
-        EXPECT_GE(finishedAt, 0.0) << "the race never finished";
-        fmt::print("{}: finished at {:.1f} s, {} frames with the camera out of place\n", name, finishedAt, badFrames);
+        RaceWholeTrackWatchingTheCamera(file);
         run.reset();
         ResetSessionStatics();
     }
