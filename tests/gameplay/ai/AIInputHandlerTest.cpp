@@ -6,6 +6,8 @@
 #include "gameplay/ai/AIInputHandler.h"
 #include "gameplay/player/DrivingTracks.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,60 @@ TEST_F(AIDriverTest, BotsSteerRoundAWallIntoTheFreeSideOfTheRoad) {
         EXPECT_GT(xAtFirst[slot], -3.0f) << "right of the first wall";
         EXPECT_LT(xAtSecond[slot], 3.0f) << "left of the second wall";
     }
+}
+
+// The driver sweeps one box across the whole road before it sweeps lane by lane, and trusts it
+// when it meets nothing. Every scan of bots driving past walls, a post, a pair of posts and a
+// bar laid slantwise across the lanes (which the road-wide box starts inside while the lanes
+// ahead of it still run into it) must find exactly the lanes that sweeping each one finds.
+TEST_F(AIDriverTest, TheRoadWideSweepFindsTheSameFreeLanesAsSweepingEveryLane) {
+    LoadTrackJson(DrivingTracks::Straight());
+    auto obstacle = [](Engine::Vector3 centre, Engine::Vector3 size, float yaw) {
+        Engine::GameObject* o = Engine::GameObject::Create("Obstacle");
+        o->SetTag("Obstacle");
+        o->SetLayer(Content::GameLayers::Obstacle);
+        o->transform().SetPositionAndRotation(centre, Engine::Math::Euler(0.0f, yaw, 0.0f));
+        o->AddComponent<Engine::BoxCollider>()->SetSize(size);
+    };
+    obstacle({-7.0f, 1.5f, 150.0f}, {6.0f, 3.0f, 2.0f}, 0.0f);
+    obstacle({5.0f, 1.5f, 300.0f}, {1.0f, 3.0f, 16.0f}, 35.0f);
+    obstacle({0.0f, 1.5f, 450.0f}, {1.0f, 3.0f, 1.0f}, 0.0f);
+    obstacle({-6.0f, 1.5f, 600.0f}, {1.5f, 3.0f, 1.5f}, 0.0f);
+    obstacle({6.0f, 1.5f, 600.0f}, {1.5f, 3.0f, 1.5f}, 0.0f);
+    for (int slot = 0; slot < 5; ++slot) car(slot).botIgnoreLayer = 0;
+    StartRace();
+
+    std::vector<Engine::Vector3> lastOrigins(5);
+    int scans = 0, startedInside = 0;
+    for (int frame = 0; frame < 60 * 16; ++frame) {
+        Frame();
+        for (int slot = 0; slot < 5; ++slot) {
+            AIInputHandler& driver = ai(slot);
+            if (driver.raycastDirections.empty() || driver.raycastDirections[0] == lastOrigins[size_t(slot)]) continue;
+            lastOrigins[size_t(slot)] = driver.raycastDirections[0];  // a scan this frame
+            const Engine::Transform& t = car(slot).transform();
+            const Engine::Vector3 size = car(slot).GetComponent<Engine::BoxCollider>()->size();
+            const Engine::Vector3 half{size.x, 3.0f * size.y, size.z};
+            const auto& origins = driver.raycastDirections;
+            const Engine::Vector3 middle = (origins.front() + origins.back()) * 0.5f;
+            const float span = 0.5f * Engine::Math::Distance(origins.front(), origins.back()) + size.x;
+            if (!Engine::Physics::OverlapBox(middle, {span, half.y, half.z}, t.rotation(), driver.obstacleLayer,
+                                             Engine::QueryTriggerInteraction::Ignore)
+                     .empty())
+                ++startedInside;
+            for (size_t lane = 0; lane < origins.size(); ++lane) {
+                Engine::RaycastHit hit;
+                const bool blocked = Engine::Physics::BoxCast(origins[lane], half, {0.0f, 0.0f, 1.0f}, hit, t.rotation(),
+                                                              driver.detectionDistance, driver.obstacleLayer,
+                                                              Engine::QueryTriggerInteraction::Ignore);
+                EXPECT_EQ(driver.freePaths[lane], !blocked) << "bot " << slot << ", lane " << lane << " at z "
+                                                             << t.position().z;
+            }
+            ++scans;
+        }
+    }
+    EXPECT_GT(scans, 100) << "the bots hardly ever scanned";
+    EXPECT_GT(startedInside, 0) << "no scan began alongside an obstacle";
 }
 
 }  // namespace
