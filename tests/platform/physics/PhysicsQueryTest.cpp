@@ -140,6 +140,10 @@ TEST_F(QueryScene, BoxCastHonoursLayerMasks) {
         bool found = Physics::BoxCast({-10, c.y, 0}, {0.5f, c.halfHeight, 0.5f}, {1, 0, 0}, hit,
                                       Quaternion(1, 0, 0, 0), 20.0f, MaskOf(c.mask), c.triggers);
         ASSERT_EQ(found, std::string(c.expected) != "");
+        EXPECT_EQ(Physics::CheckBoxCast({-10, c.y, 0}, {0.5f, c.halfHeight, 0.5f}, {1, 0, 0}, Quaternion(1, 0, 0, 0),
+                                        20.0f, MaskOf(c.mask), c.triggers),
+                  found)
+            << "the yes-or-no sweep";
         if (!found) continue;
         EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
         float face = std::string(c.expected) == "Car" ? -0.5f : -2.0f;
@@ -153,6 +157,8 @@ TEST_F(QueryScene, BoxCastIgnoresWhatItStartsInsideAndTurnsWithOrientation) {
     // Starting inside the crate: the crate is not reported, the road below is.
     EXPECT_FALSE(Physics::BoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
                                   20.0f, LayerMask::GetMask({"Obstacle"})));
+    EXPECT_FALSE(Physics::CheckBoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, Quaternion(1, 0, 0, 0), 20.0f,
+                                       LayerMask::GetMask({"Obstacle"})));
     // A long thin box turned upright reaches the crate from above the zone; lying flat it does not.
     Quaternion upright = Math::Euler(0, 0, 90);
     EXPECT_TRUE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, upright, 20.0f,
@@ -194,6 +200,7 @@ TEST_F(QueryScene, ASweepStartingInsideOnePartOfABodyStillMeetsItsOtherParts) {
         RaycastHit hit;
         ASSERT_TRUE(
             Physics::BoxCast(c.from, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hit, c.orientation, 40.0f, obstacles));
+        EXPECT_TRUE(Physics::CheckBoxCast(c.from, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, c.orientation, 40.0f, obstacles));
         EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 0.05f);
     }
