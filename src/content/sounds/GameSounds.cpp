@@ -124,6 +124,7 @@ void AttachCarSounds(Engine::GameObject& root, bool isBot) {
     sounds->brakeSound = AddSource(*holder, "BurnoutSound", 0.5f, true, blend);
     sounds->crashSound = AddSource(*holder, "CrashSound", 1.0f, false, blend);
     sounds->landingSound = AddSource(*holder, "LandingSound", 0.7f, false, blend);
+    sounds->scrapeSound = AddSource(*holder, "ScrapeSound", 0.6f, false, blend);
     sounds->engineMaxVolume = isBot ? 0.45f : 0.5f;
     sounds->engineLowSpeedPitch = 0.55f;
     sounds->engineHighSpeedPitch = 1.0f;
@@ -134,6 +135,7 @@ void AttachCarSounds(Engine::GameObject& root, bool isBot) {
     sounds->brakeSound->SetClip(SoundLibrary::Clip("car/burnout"));
     sounds->crashSound->SetClip(SoundLibrary::Clip("car/crash"));
     sounds->landingSound->SetClip(SoundLibrary::Clip("car/landing"));
+    sounds->scrapeSound->SetClip(SoundLibrary::Clip("car/scrape"));
     // Bots drift too, on the first car's drift sound.
     if (isBot && !sounds->carBasedDriftSounds.empty()) sounds->driftSound->SetClip(sounds->carBasedDriftSounds[0]);
 }

@@ -118,8 +118,11 @@ bool CarSoundsHandler::isNitroSoundPlaying() const {
     return s && s->isPlaying();
 }
 
-// The scrape has no clip of its own yet; the call is here so that the underbody trigger has
-// somewhere to report to when one is made.
-void CarSoundsHandler::PlayScrapeSound() {}
+// The floor grinding on the road: every touch of the underbody trigger asks for it, so a scrape
+// already ringing is left to ring rather than restarted into a buzz.
+void CarSoundsHandler::PlayScrapeSound() {
+    if (!CanPlayNow()) return;
+    if (Engine::AudioSource* s = scrapeSound.Get(); s && !s->isPlaying()) s->Play();
+}
 
 }  // namespace TorvaneArcadeRacing::Gameplay::Player

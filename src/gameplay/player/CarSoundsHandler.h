@@ -22,6 +22,7 @@ public:
     std::vector<Engine::AudioClipPtr> botBasedEngineSounds;  // per bot car index
     std::vector<Engine::AudioClipPtr> carBasedDriftSounds;   // per car catalogue index
     Engine::Ref<Engine::AudioSource> engineSound, driftSound, nitroSound, brakeSound, crashSound, landingSound;
+    Engine::Ref<Engine::AudioSource> scrapeSound;  // the underbody grinding on the road
     float engineMaxVolume = 0.5f;
     float engineHighSpeedPitch = 1.0f;
     float engineLowSpeedPitch = 0.5f;

@@ -38,7 +38,7 @@ protected:
             CarSoundsHandler& s = sounds(*c.Get());
             s.engineSound->SetClip(VoltrixTests::ToneClip(1.0f));
             for (auto* src : {s.crashSound.Get(), s.landingSound.Get(), s.nitroSound.Get(), s.driftSound.Get(),
-                              s.brakeSound.Get()})
+                              s.brakeSound.Get(), s.scrapeSound.Get()})
                 src->SetClip(VoltrixTests::ToneClip(0.5f));
         }
     }
@@ -103,8 +103,9 @@ TEST_F(CarSoundsTest, SoundOffKeepsNewSoundsSilentButAPlayingEngineFadesAsUsual)
     s.PlayNitroSound();
     s.PlayDriftSound(true);
     s.PlayBurnoutSound(true);
+    s.PlayScrapeSound();
     for (auto* src : {s.crashSound.Get(), s.landingSound.Get(), s.nitroSound.Get(), s.driftSound.Get(),
-                      s.brakeSound.Get()})
+                      s.brakeSound.Get(), s.scrapeSound.Get()})
         EXPECT_FALSE(src->isPlaying()) << src->name();
     EXPECT_TRUE(engine(me).isPlaying()) << "already running: the muted group silences it";
     GameplayManager::raceStatus = RaceStatus::FinishLine;
