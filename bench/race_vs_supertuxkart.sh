@@ -3,10 +3,12 @@
 # race (six karts, one lap, no graphics) measured in the same run. SuperTuxKart is a reference
 # only: install it by hand (apt-get install supertuxkart); it writes its config and logs into a
 # temporary folder, never into the tree or the home folder.
-#   bench/race_vs_supertuxkart.sh [build/release/braxel-voltrix] [runs]
+#   bench/race_vs_supertuxkart.sh [build/release/braxel-voltrix] [runs] [level]
+# Without a level the race is on the proving ground; with one, on that level of the catalogue.
 set -euo pipefail
 game=${1:-build/release/braxel-voltrix}
 runs=${2:-5}
+level=(${3:+--level "$3"})
 stk=$(command -v supertuxkart || echo /usr/games/supertuxkart)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -16,7 +18,7 @@ now() { date +%s.%N; }
 ours_sim=0 ours_wall=0
 for ((i = 0; i < runs; i++)); do
   start=$(now)
-  "$game" --race --json --driver ai --seed "$((i + 1))" --data-dir "$tmp/voltrix" >"$tmp/race.json" 2>/dev/null
+  "$game" --race --json --driver ai "${level[@]}" --seed "$((i + 1))" --data-dir "$tmp/voltrix" >"$tmp/race.json" 2>/dev/null
   end=$(now)
   # The report counts from the start signal; one second on the grid comes before it.
   sim=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["raceTime"] + 1.0)' "$tmp/race.json")
@@ -41,6 +43,7 @@ if [ -x "$stk" ]; then
   done
 fi
 
+echo "load average (1, 5, 15 min) after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'Braxel: Voltrix  %6.1f s simulated in %6.2f s wall: %6.1f sim s per wall s (whole process)\n' \
   "$ours_sim" "$ours_wall" "$(echo "$ours_sim / $ours_wall" | bc -l)"
 if [ "$(echo "$stk_wall > 0" | bc)" = 1 ]; then
