@@ -57,9 +57,17 @@ UISystem* UISystem::Current() {
 }
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
-    std::vector<Canvas*> out = Canvas::All();
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> out;
+    SortCanvases(out);
     return out;
+}
+
+void UISystem::SortCanvases(std::vector<Canvas*>& out) {
+    const auto& all = Canvas::All();
+    out.assign(all.begin(), all.end());
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void UISystem::PollInput() {
@@ -108,7 +116,7 @@ void UISystem::RouteTouches() {
 }
 
 void UISystem::Begin(int fingerId, Vector2 screen) {
-    if (sorted_.empty() || builtThisFrame_) sorted_ = SortedCanvases();
+    if (sorted_.empty() || builtThisFrame_) SortCanvases(sorted_);
     for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it) {
         Canvas* canvas = *it;
         if (std::find(Canvas::All().begin(), Canvas::All().end(), canvas) == Canvas::All().end()) continue;
@@ -284,7 +292,7 @@ void UISystem::Render() {
 void UISystem::BuildFrame(Vector2 screen) {
     builtThisFrame_ = true;
     list_.Clear();
-    sorted_ = SortedCanvases();
+    SortCanvases(sorted_);
     stats_ = {};
     for (Canvas* c : sorted_) {
         c->Build(screen, list_);

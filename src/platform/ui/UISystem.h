@@ -75,6 +75,7 @@ private:
     Finger* FindFinger(int id);
     void DrawFocusRing();
     std::vector<Canvas*> SortedCanvases() const;
+    static void SortCanvases(std::vector<Canvas*>& out);
 
     DrawList list_;
     UIStats stats_;
