@@ -1,6 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "core/GameDataManager.h"
+#include "core/TrackManager.h"
 
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -70,7 +71,11 @@ void SoundManager::ToggleSound(bool isOn, bool shouldSave) {
 
 // ---- music ----------------------------------------------------------------------------------
 
-int32_t SoundManager::ThemeIndex() const { return currentThemeIndex ? currentThemeIndex() : 0; }
+int32_t SoundManager::ThemeIndex() const {
+    if (currentThemeIndex) return currentThemeIndex();
+    const TrackManager* levels = TrackManager::Instance();
+    return levels ? levels->currentThemeCount : 0;
+}
 
 void SoundManager::LoadClipIndexes() {
     const size_t themes = bgmClips.size();

@@ -57,7 +57,8 @@ public:
     float bgmPlaybackTime = 0.0f;
     float resultPlaybackTime = 0.0f;
     int32_t resultPlayingIndex = -1;
-    // The theme whose music plays (the level manager's current theme); theme 0 when unset.
+    // The theme whose music plays: the level manager's current theme (theme 0 without one);
+    // tests may set their own.
     std::function<int32_t()> currentThemeIndex;
 
     void Initialize();

@@ -8,7 +8,6 @@
 #include "gameplay/player/CarSoundsHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
@@ -37,16 +36,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The theme of the scene that plays, by its name; the level manager's theme once it has one.
-int32_t ThemeOfActiveScene() {
-    Engine::Runtime* rt = Engine::Runtime::Current();
-    if (!rt) return 0;
-    const std::string& scene = rt->activeScene().name();
-    for (size_t i = 0; i < std::size(Themes::kThemeNames); ++i)
-        if (scene == Themes::kThemeNames[i]) return int32_t(i);
-    return 0;
-}
-
 }  // namespace
 
 std::vector<SoundName> RequiredSoundNames() {
@@ -73,7 +62,6 @@ void AddSoundManager(Engine::Scene& scene) {
     Engine::GameObject* go = Engine::GameObject::Create("SoundManager", &scene);
     auto* manager = go->AddComponent<SoundManager>();
     manager->audioMixer = SoundLibrary::Mixer();
-    manager->currentThemeIndex = ThemeOfActiveScene;
 
     Engine::GameObject* music = Engine::GameObject::CreateChild(go->transform(), "BGM");
     auto* bgm = music->AddComponent<Engine::AudioSource>();

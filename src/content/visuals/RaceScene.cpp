@@ -1,5 +1,7 @@
 #include "content/visuals/RaceScene.h"
 
+#include "platform/audio/AudioListener.h"
+
 #include "content/cars/CarModelLibrary.h"
 #include "content/rigs/GameLayers.h"
 #include "content/rigs/TestRaceScene.h"
@@ -49,6 +51,7 @@ void AddChaseCamera(Engine::Scene& scene, const Themes::ThemeDefinition& theme) 
     Engine::GameObject* go = Engine::GameObject::Create("CarFollowCamera", &scene);
     go->SetTag("MainCamera");
     auto* camera = go->AddComponent<Engine::Camera>();
+    go->AddComponent<Engine::AudioListener>();  // the race is heard from where it is seen
     camera->nearClipPlane = 0.3f;
     // Nothing shows through the fog beyond its end, so nothing there is drawn.
     camera->farClipPlane = theme.fogEnd + 20.0f;
