@@ -134,3 +134,85 @@ TEST_F(BatchingTest, AScreenIsOneDrawCallUntilATextureOrAClipComesIn) {
 }
 
 }  // namespace VoltrixTests
+
+#include "platform/render/Camera.h"
+#include <fmt/format.h>
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/UITweens.h"
+#include "platform/ui/View3D.h"
+
+namespace VoltrixTests {
+
+class WidgetsTest : public UITestScene {};
+
+// A dropdown opens its list on a press, a pick sets the value, tells listeners and closes it.
+TEST_F(WidgetsTest, ADropdownPicksFromItsList) {
+    Canvas* canvas = CreateCanvas("Menu", 0);
+    Button* host = CreateButton(canvas->transform(), "Quality", "", Color(1, 1, 1, 1));
+    host->GetComponent<RectTransform>()->Place(AnchorPreset::Center, {0, 400}, {400, 100});
+    Dropdown* d = host->gameObject().AddComponent<Dropdown>();
+    Engine::Destroy(static_cast<Component*>(host));  // the dropdown is the button here
+    d->options = {"Low", "Medium", "High"};
+    d->captionText = Ref<Text>(host->gameObject().GetComponentInChildren<Text>());
+    std::vector<int> picked;
+    d->onValueChanged.Subscribe([&](int v) { picked.push_back(v); });
+    Frame();
+    d->SetValue(0, false);
+    EXPECT_EQ(d->captionText->text(), "Low");
+    // Centre of the dropdown: (540, 1360) units = (270, 680) px.
+    Tap({270, 680});
+    ASSERT_TRUE(d->isOpen());
+    Frame();
+    // The list hangs under it: "High" is the third row, 8 + 2.5 rows of 90 below its bottom edge.
+    const float y = (1360.0f - 50.0f - 8.0f - 8.0f - 90.0f * 2.5f) * 0.5f;
+    Tap({270, y});
+    EXPECT_EQ(picked, std::vector<int>{2});
+    EXPECT_EQ(d->captionText->text(), "High");
+    Frame();
+    EXPECT_FALSE(d->isOpen());
+}
+
+// Widget tweens move, fade, fill and count on the frame loop's clock.
+TEST_F(WidgetsTest, TweensAnimateWidgetProperties) {
+    Canvas* canvas = CreateCanvas("C", 0);
+    GameObject* go = CreateImage(canvas->transform(), "Bar", "", Color(1, 1, 1, 1));
+    Image* img = go->GetComponent<Image>();
+    img->type = ImageType::Filled;
+    img->fillAmount = 0;
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    Text* label = CreateText(canvas->transform(), "Cash", "0", FontRole::Title, 40, Color(1, 1, 1, 1));
+    UI::Tweens::AnchorPos(*rt, {100, -50}, 1.0f).SetEase(Ease::Linear);
+    UI::Tweens::Fade(*img, 0.0f, 1.0f).SetEase(Ease::Linear);
+    UI::Tweens::Fill(*img, 0.75f, 1.0f).SetEase(Ease::Linear);
+    UI::Tweens::Counter(*label, 0, 1250, 1.0f, [](int v) { return fmt::format("${}", v); });
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_NEAR(rt->anchoredPosition().x, 50.0f, 2.0f);
+    EXPECT_NEAR(img->alpha(), 0.5f, 0.02f);
+    EXPECT_NEAR(img->fillAmount, 0.375f, 0.02f);
+    for (int i = 0; i < 31; ++i) Frame();
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(100, -50));
+    EXPECT_EQ(img->alpha(), 0.0f);
+    EXPECT_EQ(label->text(), "$1250");
+    Engine::Destroy(&label->gameObject());
+    UI::Tweens::Counter(*CreateText(canvas->transform(), "Gone", "0", FontRole::Title, 40, Color()), 0, 10, 1.0f);
+    Frame();
+}
+
+// The 3D view gives its camera a target of the widget's own size on screen.
+TEST_F(WidgetsTest, ThreeDViewSizesItsCamerasTarget) {
+    Camera* cam = GameObject::Create("ShowroomCamera")->AddComponent<Camera>();
+    Canvas* canvas = CreateCanvas("C", 0);
+    GameObject* go = CreateElement(canvas->transform(), "CarView");
+    go->GetComponent<RectTransform>()->Place(AnchorPreset::Center, {0, 0}, {800, 600});
+    View3D* view = go->AddComponent<View3D>();
+    view->camera = Ref<Camera>(cam);
+    Frame();
+    ASSERT_TRUE(cam->targetTexture);
+    EXPECT_EQ(cam->targetTexture->width(), 400) << "800 units at half a pixel each";
+    EXPECT_EQ(cam->targetTexture->height(), 300);
+    Screen(1080, 1920);
+    Frame();
+    EXPECT_EQ(cam->targetTexture->width(), 800) << "follows the window";
+}
+
+}  // namespace VoltrixTests
