@@ -11,6 +11,8 @@ namespace TorvaneArcadeRacing::Gameplay::AI {
 class PlayerAIDriver : public AIInputHandler {
 public:
     float SteerInput() const override;
+    // Over the line the player's car parks: nothing is left to choose.
+    void Update() override;
 };
 
 }  // namespace TorvaneArcadeRacing::Gameplay::AI
