@@ -39,6 +39,7 @@ RaceScreenshotResult CaptureRaceFrame(const std::string& path, double seconds,
         result.error = "the renderer's shaders did not build";
         return result;
     }
+    renderer.KeepFrames();  // the frame it draws is read back
     {
         // Only the last frame is drawn: the simulation (particles and trails included) does
         // not depend on the renderer, and software-rasterised frames are the slow part.

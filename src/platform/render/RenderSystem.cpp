@@ -131,6 +131,7 @@ RenderSystem::~RenderSystem() {
     if (!generation_ || generation_ != RenderSurface::contextGeneration()) return;
     programs_.Release();
     ReleaseTarget(scene_);
+    ReleaseTarget(post_);
     ReleaseTarget(final_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
@@ -264,7 +265,11 @@ void RenderSystem::Render() {
         1, int(std::lround(height * quality.renderScale * ScalableBufferManager::heightScaleFactor())));
     stats_.renderWidth = sceneW;
     stats_.renderHeight = sceneH;
-    EnsureTarget(final_, width, height, false);
+    // The finished frame goes straight into the window; a copy is kept only once someone reads
+    // frames back (screenshots), as the extra full-size copy cost a software renderer a fifth
+    // of its frame.
+    if (keepFrames_) EnsureTarget(final_, width, height, false);
+    const uint32_t out = keepFrames_ ? final_.fbo : 0;
     EnsureTarget(scene_, sceneW, sceneH, true);
     CollectCameras();
 
@@ -298,24 +303,28 @@ void RenderSystem::Render() {
         last = cam;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
-    glViewport(0, 0, width, height);
     if (last) {
-        PostProcess(*last);
+        PostProcessInto(*last, out, width, height);
     } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    // The interface and anything else drawn over the finished 3D view, at the window's size.
     for (RenderOverlay* o : overlays_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
         glViewport(0, 0, width, height);
         o->DrawOverlay(width, height);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (keepFrames_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    hasFrame_ = true;
+    rendered_ = true;
+    hasFrame_ = keepFrames_;
     surface_.Present();
 }
 
@@ -354,9 +363,12 @@ void RenderSystem::RenderCamera(Camera& camera, uint32_t fbo, int targetWidth, i
     const Matrix4 viewProj = camera.projectionMatrix(camera.aspect()) * camera.worldToCameraMatrix();
     if (screen) currentViewProj_ = viewProj;
 
-    ClearAndSky(camera, viewProj, settings, sun);
+    const bool sky = Clear(camera);
     SetFrameUniforms(camera, viewProj, settings, sun, shadowsThisCamera_);
     DrawMeshes(camera, viewProj, false);
+    // After the opaque pass, at the far plane behind the depth test: only the pixels no surface
+    // covers pay for the sky (drawn first, the whole screen did and was mostly overdrawn).
+    if (sky) DrawSky(viewProj, settings, sun);
     DrawMeshes(camera, viewProj, true);
     DrawTrails(camera, viewProj);
     DrawParticles(camera, viewProj);
@@ -365,25 +377,28 @@ void RenderSystem::RenderCamera(Camera& camera, uint32_t fbo, int targetWidth, i
     glDepthMask(GL_TRUE);
 }
 
-void RenderSystem::ClearAndSky(const Camera& camera, const Matrix4& viewProj, const RenderSettings& settings,
-                               const FrameLight& sun) {
+bool RenderSystem::Clear(const Camera& camera) {
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            return;
+            return false;
         }
         case CameraClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
-            return;
+            return false;
         case CameraClearFlags::Nothing:
-            return;
+            return false;
         case CameraClearFlags::Skybox:
             break;
     }
     glClear(GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+void RenderSystem::DrawSky(const Matrix4& viewProj, const RenderSettings& settings, const FrameLight& sun) {
     const SkyProgram& p = programs_.sky;
     glUseProgram(p.program);
     glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
@@ -393,15 +408,17 @@ void RenderSystem::ClearAndSky(const Camera& camera, const Matrix4& viewProj, co
     glUniform3fv(p.sunDir, 1, glm::value_ptr(sun.direction));
     glUniform3fv(p.sunColor, 1, glm::value_ptr(sun.color));
     glUniform1f(p.sunDisc, settings.sunDisc && sun.light ? 1.0f : 0.0f);
+    glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);   // the sky lies on the far plane, where the cleared depth is
     glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    currentProgram_ = p.program;
 }
 
 void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) {
@@ -715,6 +732,30 @@ void RenderSystem::DrawTrails(const Camera& camera, const Matrix4& viewProj) {
 
 // ---- post-processing -----------------------------------------------------------------------
 
+void RenderSystem::PostProcessInto(Camera& camera, uint32_t out, int width, int height) {
+    // What the post pass reads of the camera's last frame, so a frame drawn again for a read-back
+    // comes out the same (motion blur included).
+    postCamera_ = &camera;
+    postCameraBefore_ = {camera.previousViewProjection, camera.previousPosition, camera.previousRotation,
+                         camera.hasPreviousViewProjection};
+    if (scene_.width == width && scene_.height == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        glViewport(0, 0, width, height);
+        PostProcess(camera);
+        return;
+    }
+    // A scene drawn smaller than the window is post-processed at its own size and then scaled
+    // up: the effects cost its pixels, not the window's (at quality 0, a third of them).
+    EnsureTarget(post_, scene_.width, scene_.height, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, post_.fbo);
+    glViewport(0, 0, scene_.width, scene_.height);
+    PostProcess(camera);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, post_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+}
+
 void RenderSystem::PostProcess(Camera& camera) {
     float blur = 0.0f, vignette = 0.0f, smooth = 0.4f;
     Color vignetteColor(0, 0, 0, 1);
@@ -770,8 +811,25 @@ void RenderSystem::Finish() {
     if (generation_ && generation_ == RenderSurface::contextGeneration()) glFinish();
 }
 
-bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
-    if (!hasFrame_ || !final_.fbo || generation_ != RenderSurface::contextGeneration()) return false;
+void RenderSystem::KeepFrames() {
+    keepFrames_ = true;
+}
+
+bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!rendered_ || generation_ != RenderSurface::contextGeneration()) return false;
+    if (!hasFrame_) {
+        // The last frame went straight to the window: draw it again, as it was, into a kept copy,
+        // and keep one from now on.
+        KeepFrames();
+        if (Camera* camera = postCamera_.Get()) {
+            camera->previousViewProjection = postCameraBefore_.viewProjection;
+            camera->previousPosition = postCameraBefore_.position;
+            camera->previousRotation = postCameraBefore_.rotation;
+            camera->hasPreviousViewProjection = postCameraBefore_.valid;
+        }
+        Render();
+    }
+    if (!hasFrame_ || !final_.fbo) return false;
     width = final_.width;
     height = final_.height;
     rgba.resize(size_t(width) * size_t(height) * 4);

@@ -47,8 +47,11 @@ public:
     // Waits until the GPU has finished the frames issued so far (benchmarks, tools).
     void Finish();
 
-    // The last presented frame, RGBA8 top row first. False before the first frame.
-    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // The last presented frame, RGBA8 top row first. False before the first frame. Frames go
+    // straight to the window until the first read, which draws the last one again to read it;
+    // from then on (or after KeepFrames) each frame is kept for reading.
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    void KeepFrames();
     const RenderStats& stats() const { return stats_; }
 
     void AddOverlay(RenderOverlay* overlay);
@@ -77,8 +80,9 @@ private:
     void CollectCameras();
     void RenderCamera(Camera& camera, uint32_t fbo, int targetWidth, int targetHeight, bool screen);
     void RenderShadowMap(const Camera& camera, const FrameLight& sun);
-    void ClearAndSky(const Camera& camera, const Matrix4& viewProj, const RenderSettings& settings,
-                     const FrameLight& sun);
+    // Clears for the camera; true when it wants the sky, drawn after the opaque pass.
+    bool Clear(const Camera& camera);
+    void DrawSky(const Matrix4& viewProj, const RenderSettings& settings, const FrameLight& sun);
     void SetFrameUniforms(const Camera& camera, const Matrix4& viewProj, const RenderSettings& settings,
                           const FrameLight& sun, bool shadowsOn);
     void DrawMeshes(const Camera& camera, const Matrix4& viewProj, bool transparentPass);
@@ -89,6 +93,7 @@ private:
     void DrawParticleVertices(const Material& material, const Matrix4& viewProj, bool strip);
     void AppendParticleQuads(const Camera& camera, const ParticleSystem& system);
     void PostProcess(Camera& camera);
+    void PostProcessInto(Camera& camera, uint32_t framebuffer, int width, int height);
     FrameLight ResolveSun(const RenderSettings& settings) const;
 
     std::unique_ptr<RenderSurface> ownedSurface_;  // declared first: destroyed last
@@ -100,12 +105,23 @@ private:
     uint32_t particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleIndexQuads_ = 0;
     Target scene_;
+    Target post_;  // the post pass at the scene's size, when the scene is drawn smaller than the window
     Target final_;
     uint32_t shadowFbo_ = 0, shadowDepth_ = 0;
     int shadowResolution_ = 0;
     Matrix4 shadowMatrix_{1.0f};
     bool shadowsThisCamera_ = false;
-    bool hasFrame_ = false;
+    bool hasFrame_ = false;  // final_ holds the last frame
+    bool rendered_ = false;
+    bool keepFrames_ = false;
+    struct CameraHistory {
+        Matrix4 viewProjection{1.0f};
+        Vector3 position{0.0f};
+        Quaternion rotation{1, 0, 0, 0};
+        bool valid = false;
+    };
+    Ref<Camera> postCamera_;  // the last frame's post-processed camera, and its history before it
+    CameraHistory postCameraBefore_;
     RenderStats stats_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleVertex> particleVertices_;

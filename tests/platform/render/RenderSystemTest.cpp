@@ -225,6 +225,35 @@ TEST_F(RenderSystemTest, MotionBlurSmearsWhenTheCameraTurns) {
     EXPECT_TRUE(renderer_->stats().motionBlur);
 }
 
+TEST_F(RenderSystemTest, AFrameReadBackAfterItWentStraightToTheWindowIsTheFrameAsDrawn) {
+    auto scene = RenderTest::BuildShowcase(*runtime_);
+    auto* volume =
+        GameObject::Create("Volume")->AddComponent<PostProcessVolume>(PostProcessProfile::Create());
+    volume->profile->Add<MotionBlur>().intensity = 1.0f;
+    volume->profile->Add<Vignette>().intensity = 0.3f;
+    auto turn = [&] {
+        scene.camera->transform().SetRotation(Math::Euler(14.0f, 0.0f, 0.0f));
+        runtime_->StepFrame(1.0 / 60.0);
+        scene.camera->transform().SetRotation(Math::Euler(14.0f, 4.0f, 0.0f));
+        runtime_->StepFrame(1.0 / 60.0);
+    };
+    // Nothing kept yet: the read draws the last frame again, from the camera's history before
+    // it, so the blur of the turn is still there.
+    turn();
+    ASSERT_TRUE(renderer_->stats().motionBlur);
+    std::vector<uint8_t> redrawn, kept;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_->ReadFrame(redrawn, w, h));
+    EXPECT_TRUE(renderer_->stats().motionBlur);
+    // From then on every frame is kept as drawn: the same turn gives the same picture.
+    turn();
+    ASSERT_TRUE(renderer_->ReadFrame(kept, w, h));
+    ASSERT_EQ(redrawn.size(), kept.size());
+    size_t different = 0;
+    for (size_t i = 0; i < kept.size(); ++i) different += std::abs(int(kept[i]) - int(redrawn[i])) > 2;
+    EXPECT_EQ(different, 0u);
+}
+
 TEST_F(RenderSystemTest, CameraRendersIntoItsTargetTexture) {
     auto scene = RenderTest::BuildShowcase(*runtime_);
     GameObject* viewGo = GameObject::Create("GarageCamera");
