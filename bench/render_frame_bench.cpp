@@ -107,4 +107,20 @@ void BM_RaceFrameNull(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameNull)->Unit(benchmark::kMicrosecond);
 
+// From nothing to the race's first frame, headless: the launcher, the race scene with its road
+// and its collision data, the grid of six cars, and one frame. The race is torn down untimed.
+void BM_RaceStartToFirstFrame(benchmark::State& state) {
+    Engine::NullRenderSystem renderer(1280, 720);
+    std::unique_ptr<RaceRun> run;
+    for (auto _ : state) {
+        run = std::make_unique<RaceRun>(BenchRace(1280, 720, 1), &renderer);
+        run->StepFrame();
+        state.PauseTiming();
+        state.counters["cars"] = double(CarsOnTrack());
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RaceStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
