@@ -1,5 +1,6 @@
 #include "content/rigs/TestRaceScene.h"
 
+#include "content/obstacles/TrackObstacleBuilder.h"
 #include "content/rigs/CarRigs.h"
 #include "content/rigs/GameLayers.h"
 #include "content/scenery/TrackScenery.h"
@@ -136,6 +137,7 @@ Engine::GameObject* BuildTrack(const TrackData& track, Engine::Scene& scene) {
     Engine::GameObject* start = Engine::GameObject::CreateChild(root->transform(), "StartLine");
     start->AddComponent<StartLineHandler>()->startPosTarget = Lifted(track.startSlots);
     BuildFinishLine(track, *root);
+    Obstacles::BuildTrackObstacles(track, root->transform());
     return root;
 }
 

@@ -62,6 +62,7 @@ public:
                           TrackData::kSlotCount);
         ReadFinishLine(root, track);
         ReadRamps(root, track);
+        ReadTrackObstacles(root, line, source_, errors_, track.obstacles);
         line_ = nullptr;
         if (!errors_.empty()) return std::nullopt;
         return track;

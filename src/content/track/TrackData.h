@@ -4,6 +4,7 @@
 // six start and six parking slots, the finish line and its camera points, and the road's ramps.
 // The file format is described in assets/tracks/README.md.
 
+#include "content/track/TrackObstacleData.h"
 #include "gameplay/spline/Placement.h"
 #include "gameplay/spline/SplinePointData.h"
 #include "platform/math/Math.h"
@@ -51,6 +52,7 @@ struct TrackData {
     Gameplay::Spline::Placement camStartPos;
     Gameplay::Spline::Placement camEndPos;
     std::vector<TrackRampData> ramps;
+    std::vector<TrackObstacleData> obstacles;
 
     // The anchors as the SplineController takes them.
     std::vector<Gameplay::Spline::SplinePointData> SplinePointDatas() const;

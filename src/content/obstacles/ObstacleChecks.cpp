@@ -1,0 +1,84 @@
+#include "content/obstacles/ObstacleChecks.h"
+
+#include "content/obstacles/ObstacleModels.h"
+#include "content/track/TrackCenterLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Content::Obstacles {
+
+namespace {
+
+using Engine::Vector3;
+using TorvaneArcadeRacing::Content::TrackCenterLine;
+using TorvaneArcadeRacing::Content::TrackData;
+using TorvaneArcadeRacing::Content::TrackObstacleData;
+using TorvaneArcadeRacing::Content::TrackObstacleKind;
+namespace Math = Engine::Math;
+
+// How far from the centre line the middle of each kind may stand, beyond the road's half-width.
+// Windmills and rollers' release points stand beside the road; the rest on it.
+float SideAllowance(const TrackObstacleData& o, const std::string& model) {
+    if (model == "windmill") return 9.0f;
+    if (o.kind == TrackObstacleKind::Roller) return 16.0f;
+    return 0.0f;
+}
+
+float AlongOf(const TrackCenterLine& line, const Vector3& p) {
+    float best = 1e30f, along = 0.0f;
+    for (const auto& s : line.samples()) {
+        const float d = Math::SqrMagnitude(s.position - p);
+        if (d < best) best = d, along = s.distance;
+    }
+    return along;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
+    std::vector<std::string> problems;
+    if (track.anchors.size() < 2) return problems;
+    const TrackCenterLine line(track.SplinePointDatas(), 1.0f);
+    float gridFront = 0.0f;
+    for (const auto& slot : track.startSlots) gridFront = std::max(gridFront, AlongOf(line, slot.position));
+    const float finish = AlongOf(line, track.finishLine.position);
+    for (size_t i = 0; i < track.obstacles.size(); ++i) {
+        const TrackObstacleData& o = track.obstacles[i];
+        const std::string model = o.model.empty() ? DefaultModel(o.kind) : o.model;
+        const std::string name = "obstacles[" + std::to_string(i) + "] (" + std::string(KindName(o.kind)) + " " +
+                                 model + " at " + std::to_string(int(o.along)) + " m)";
+        auto problem = [&](const std::string& what) { problems.push_back(name + ": " + what); };
+        if (!HasModel(model)) problem("unknown model");
+        // A row of props reaches further along than its first one.
+        const float reach = o.kind == TrackObstacleKind::Prop ? o.spacing.z * float(o.count - 1) : 0.0f;
+        const float first = std::min(o.along, o.along + reach), last = std::max(o.along, o.along + reach);
+        if (first < gridFront + kGridClearance) problem("too close to the grid");
+        if (last > finish - kFinishClearance) problem("too close to the finish");
+        bool overGap = false;
+        for (float d = first - 6.0f; d <= last + 6.0f && !overGap; d += 1.0f) {
+            const auto s = line.At(std::clamp(d, 0.0f, line.length()));
+            overGap = track.anchors[size_t(s.segment) + 1].gap;
+        }
+        if (overGap) problem("over a gap in the road");
+        if (o.kind != TrackObstacleKind::Prop && !overGap) {
+            for (float d = last; d <= last + kJumpRunUp; d += 2.0f) {
+                const auto s = line.At(std::min(d, line.length()));
+                if (track.anchors[size_t(s.segment) + 1].gap) {
+                    problem("too close before a jump: a car that crashes here cannot get up to speed for it");
+                    break;
+                }
+            }
+        }
+        const float hw = track.BandHalfWidth(line.At(o.along).segment);
+        const float widest = std::max(std::fabs(o.across), std::fabs(o.across + o.spacing.x * float(o.count - 1)));
+        if (o.kind == TrackObstacleKind::Prop ? widest > hw - 0.5f : widest > hw + SideAllowance(o, model))
+            problem("off the road (half-width " + std::to_string(int(hw)) + " m)");
+        if (o.trigger && *o.trigger > o.along - 20.0f)
+            problem("its start trigger must lie at least 20 m before it");
+        if (o.trigger && *o.trigger < gridFront + 10.0f) problem("its start trigger is on the grid");
+    }
+    return problems;
+}
+
+}  // namespace Content::Obstacles
