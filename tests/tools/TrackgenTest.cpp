@@ -129,11 +129,11 @@ TEST(Trackgen, AddedCheckpointsFillLongStretchesButNeverJustBeforeAGap) {
 
 TEST(Trackgen, ObstaclesPassThroughWithTheirPlaceAlongTheTrack) {
     const nlohmann::json t = GenerateJson(
-        "obstacle ahead 20 {\"kind\": \"spinner\", \"across\": 2}\n"
-        "obstacle {\"kind\": \"crate\", \"along\": 55}\nstraight 60\n");
+        "obstacle ahead 20 {\"kind\": \"fullyRotating\", \"across\": 2}\n"
+        "obstacle {\"kind\": \"prop\", \"along\": 55}\nstraight 60\n");
     ASSERT_TRUE(t.is_object());
     ASSERT_EQ(t["obstacles"].size(), 2u);
-    EXPECT_EQ(t["obstacles"][0]["kind"], "spinner");
+    EXPECT_EQ(t["obstacles"][0]["kind"], "fullyRotating");
     EXPECT_NEAR(t["obstacles"][0]["along"].get<double>(), 120.0, 0.2);
     EXPECT_EQ(t["obstacles"][1]["along"], 55) << "an along that is given is kept";
 }

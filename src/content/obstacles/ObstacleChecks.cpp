@@ -43,6 +43,18 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
     float gridFront = 0.0f;
     for (const auto& slot : track.startSlots) gridFront = std::max(gridFront, AlongOf(line, slot.position));
     const float finish = AlongOf(line, track.finishLine.position);
+    std::vector<float> checkpoints;
+    for (const auto& c : track.checkpoints) checkpoints.push_back(AlongOf(line, c.position));
+    // The stretches with no road, as [start, end] along the line.
+    std::vector<std::pair<float, float>> gaps;
+    for (const auto& s : line.samples()) {
+        if (!track.anchors[size_t(s.segment) + 1].gap) continue;
+        if (!gaps.empty() && s.distance - gaps.back().second < 2.0f) {
+            gaps.back().second = s.distance;
+        } else {
+            gaps.push_back({s.distance, s.distance});
+        }
+    }
     for (size_t i = 0; i < track.obstacles.size(); ++i) {
         const TrackObstacleData& o = track.obstacles[i];
         const std::string model = o.model.empty() ? DefaultModel(o.kind) : o.model;
@@ -62,10 +74,13 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
         }
         if (overGap) problem("over a gap in the road");
         if (o.kind != TrackObstacleKind::Prop && !overGap) {
-            for (float d = last; d <= last + kJumpRunUp; d += 2.0f) {
-                const auto s = line.At(std::min(d, line.length()));
-                if (track.anchors[size_t(s.segment) + 1].gap) {
-                    problem("too close before a jump: a car that crashes here cannot get up to speed for it");
+            float restart = 0.0f;
+            for (float c : checkpoints)
+                if (c <= first) restart = std::max(restart, c);
+            for (const auto& [gapStart, gapEnd] : gaps) {
+                if (gapEnd <= first && first - gapEnd < kLandingClearance) problem("on the landing of a jump");
+                if (gapStart > last && gapStart - restart < kJumpRunUp) {
+                    problem("a car that crashes here restarts too close before a jump to get up to speed for it");
                     break;
                 }
             }

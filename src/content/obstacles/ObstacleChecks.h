@@ -13,9 +13,11 @@ namespace Content::Obstacles {
 // Metres of clear road kept after the front of the grid and before the finish line.
 inline constexpr float kGridClearance = 40.0f;
 inline constexpr float kFinishClearance = 30.0f;
-// A car that crashes is put back on its last checkpoint and starts from rest; before a jump it
-// needs this much road to reach the speed that carries it over the gap.
+// A car that crashes is put back on its last checkpoint and starts from rest: from there it needs
+// this much road to reach the speed that carries it over the next gap.
 inline constexpr float kJumpRunUp = 250.0f;
+// Cars land blind: nothing that crashes them this soon after a gap.
+inline constexpr float kLandingClearance = 50.0f;
 
 // One message per misplaced obstacle, naming it ("obstacles[3] (shutOpen): ...").
 std::vector<std::string> CheckObstaclePlacement(const TorvaneArcadeRacing::Content::TrackData& track);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -92,8 +93,9 @@ const std::pair<const char*, TrackObstacleKind> kKinds[] = {
     {"prop", TrackObstacleKind::Prop},
 };
 
-const std::set<std::string> kCommonKeys = {"kind",  "model", "along",        "across", "height", "yaw",
-                                           "scale", "trigger", "points", "rotationAxis", "count", "spacing"};
+const std::set<std::string> kCommonKeys = {"kind",    "model",         "along",  "across",       "height",
+                                           "yaw",     "scale",         "trigger", "triggerBefore", "points",
+                                           "rotationAxis", "count", "spacing"};
 
 class ObstacleParser {
 public:
@@ -180,6 +182,17 @@ private:
             float along = 0.0f;
             if (Number(v["trigger"], path + ".trigger", along, 0.0f, line_.length())) {
                 o.trigger = along;
+            } else {
+                ok = false;
+            }
+        }
+        if (v.contains("triggerBefore")) {
+            float before = 0.0f;
+            if (v.contains("trigger")) {
+                Error(path + ".triggerBefore", "give either \"trigger\" or \"triggerBefore\", not both");
+                ok = false;
+            } else if (Number(v["triggerBefore"], path + ".triggerBefore", before, 0.0f, 1000.0f)) {
+                o.trigger = std::max(0.0f, o.along - before);
             } else {
                 ok = false;
             }

@@ -100,7 +100,7 @@ TEST(TrackObstacleDataTest, PlacementRulesCatchObstaclesOnTheGridByTheFinishOffT
     const auto parsed = ParseTrackData(
         R"({"anchors": [{"position": [0, 0, 0]}, {"position": [0, 0, 300]}, {"position": [0, 2, 330], "gap": true},
                         {"position": [0, 0, 700]}],
-            "checkpoints": [{"along": 10}],
+            "checkpoints": [{"along": 10}, {"along": 150}],
             "startSlots": [{"along": 10}, {"along": 12}, {"along": 14}, {"along": 16}, {"along": 18}, {"along": 20}],
             "parkingSlots": [{"along": 660}, {"along": 662}, {"along": 664}, {"along": 666}, {"along": 668}, {"along": 670}],
             "finishLine": {"along": 640},
@@ -113,7 +113,8 @@ TEST(TrackObstacleDataTest, PlacementRulesCatchObstaclesOnTheGridByTheFinishOffT
               {"kind": "shutOpen", "along": 450, "trigger": 440},
               {"kind": "fullyRotating", "model": "windmill", "along": 420, "across": 14},
               {"kind": "prop", "along": 430, "count": 3, "spacing": [-2, 0, 2]},
-              {"kind": "bouncing", "along": 200}
+              {"kind": "bouncing", "along": 200},
+              {"kind": "bouncing", "along": 360}
             ]})",
         "t.json");
     ASSERT_TRUE(parsed.ok());
@@ -121,9 +122,9 @@ TEST(TrackObstacleDataTest, PlacementRulesCatchObstaclesOnTheGridByTheFinishOffT
     const char* expected[] = {"obstacles[0]", "grid",         "obstacles[1]", "finish",
                               "obstacles[2]", "off the road", "obstacles[3]", "gap",
                               "obstacles[4]", "off the road", "obstacles[5]", "trigger",
-                              "obstacles[8]", "before a jump"};
-    ASSERT_EQ(problems.size(), 7u) << ::testing::PrintToString(problems);
-    for (size_t i = 0; i < 7; ++i) {
+                              "obstacles[8]", "before a jump", "obstacles[9]", "landing"};
+    ASSERT_EQ(problems.size(), 8u) << ::testing::PrintToString(problems);
+    for (size_t i = 0; i < 8; ++i) {
         EXPECT_NE(problems[i].find(expected[2 * i]), std::string::npos) << problems[i];
         EXPECT_NE(problems[i].find(expected[2 * i + 1]), std::string::npos) << problems[i];
     }
