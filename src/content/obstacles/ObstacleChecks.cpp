@@ -45,6 +45,31 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
     const float finish = AlongOf(line, track.finishLine.position);
     std::vector<float> checkpoints;
     for (const auto& c : track.checkpoints) checkpoints.push_back(AlongOf(line, c.position));
+    // Where a car driving down the centre line would be put back after a crash, metre by metre:
+    // the tracker takes a checkpoint once the car is beyond the plane through it, so a checkpoint
+    // on a leg that comes back alongside (a hairpin) can be taken long before it is reached.
+    std::vector<float> restartAt(line.samples().size(), -1.0f);
+    std::vector<bool> takenEarly(line.samples().size(), false);
+    {
+        size_t next = 0;
+        float restart = -1.0f;
+        bool early = false;
+        for (size_t i = 0; i < line.samples().size(); ++i) {
+            const auto& sample = line.samples()[i];
+            if (next < track.checkpoints.size()) {
+                const auto& c = track.checkpoints[next];
+                if (Math::Dot(sample.position - c.position, c.forward()) > 0.0f) {
+                    restart = checkpoints[next];
+                    // Taken away from where it stands, it also stores the wrong place on the line
+                    // for the car to resume from, and the car is lost once put back there.
+                    early = restart > sample.distance + 10.0f;
+                    ++next;
+                }
+            }
+            restartAt[i] = restart;
+            takenEarly[i] = early;
+        }
+    }
     // The stretches with no road, as [start, end] along the line.
     std::vector<std::pair<float, float>> gaps;
     for (const auto& s : line.samples()) {
@@ -62,8 +87,10 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
                                  model + " at " + std::to_string(int(o.along)) + " m)";
         auto problem = [&](const std::string& what) { problems.push_back(name + ": " + what); };
         if (!HasModel(model)) problem("unknown model");
-        // A row of props reaches further along than its first one.
-        const float reach = o.kind == TrackObstacleKind::Prop ? o.spacing.z * float(o.count - 1) : 0.0f;
+        // A row of props reaches further along than its first one, a path ball as far as its path.
+        float reach = o.kind == TrackObstacleKind::Prop ? o.spacing.z * float(o.count - 1) : 0.0f;
+        for (const Vector3& p : o.points)
+            if (o.kind == TrackObstacleKind::PathBall || o.kind == TrackObstacleKind::Moving) reach = std::max(reach, p.z);
         const float first = std::min(o.along, o.along + reach), last = std::max(o.along, o.along + reach);
         if (first < gridFront + kGridClearance) problem("too close to the grid");
         if (last > finish - kFinishClearance) problem("too close to the finish");
@@ -73,13 +100,30 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
             overGap = track.anchors[size_t(s.segment) + 1].gap;
         }
         if (overGap) problem("over a gap in the road");
+        if (o.kind != TrackObstacleKind::Prop) {
+            for (size_t i = 0; i < line.samples().size(); ++i) {
+                const float d = line.samples()[i].distance;
+                if (d < first - 1.0f || d > last + 1.0f) continue;
+                if (restartAt[i] > d + 5.0f || takenEarly[i]) {
+                    problem("a car that crashes here is put back on the checkpoint at " +
+                            std::to_string(int(restartAt[i])) + " m, which it takes before reaching it");
+                    break;
+                }
+            }
+            for (float c : checkpoints)
+                if (c > first - kCheckpointClearance && c < last + kCheckpointClearance * 0.5f) {
+                    problem("too close to the checkpoint at " + std::to_string(int(c)) +
+                            " m: a car put back there would restart into it");
+                    break;
+                }
+        }
         if (o.kind != TrackObstacleKind::Prop && !overGap) {
             float restart = 0.0f;
             for (float c : checkpoints)
                 if (c <= first) restart = std::max(restart, c);
             for (const auto& [gapStart, gapEnd] : gaps) {
                 if (gapEnd <= first && first - gapEnd < kLandingClearance) problem("on the landing of a jump");
-                if (gapStart > last && gapStart - restart < kJumpRunUp) {
+                if (gapStart > restart && gapStart - restart < kJumpRunUp) {
                     problem("a car that crashes here restarts too close before a jump to get up to speed for it");
                     break;
                 }

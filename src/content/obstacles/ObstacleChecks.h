@@ -16,6 +16,8 @@ inline constexpr float kFinishClearance = 30.0f;
 // A car that crashes is put back on its last checkpoint and starts from rest: from there it needs
 // this much road to reach the speed that carries it over the next gap.
 inline constexpr float kJumpRunUp = 250.0f;
+// A car put back on a checkpoint restarts slowly: nothing that crashes it this close to one.
+inline constexpr float kCheckpointClearance = 20.0f;
 // Cars land blind: nothing that crashes them this soon after a gap.
 inline constexpr float kLandingClearance = 50.0f;
 

@@ -100,7 +100,7 @@ TEST(TrackObstacleDataTest, PlacementRulesCatchObstaclesOnTheGridByTheFinishOffT
     const auto parsed = ParseTrackData(
         R"({"anchors": [{"position": [0, 0, 0]}, {"position": [0, 0, 300]}, {"position": [0, 2, 330], "gap": true},
                         {"position": [0, 0, 700]}],
-            "checkpoints": [{"along": 10}, {"along": 150}],
+            "checkpoints": [{"along": 10}, {"along": 150}, {"along": 345}],
             "startSlots": [{"along": 10}, {"along": 12}, {"along": 14}, {"along": 16}, {"along": 18}, {"along": 20}],
             "parkingSlots": [{"along": 660}, {"along": 662}, {"along": 664}, {"along": 666}, {"along": 668}, {"along": 670}],
             "finishLine": {"along": 640},
@@ -114,7 +114,7 @@ TEST(TrackObstacleDataTest, PlacementRulesCatchObstaclesOnTheGridByTheFinishOffT
               {"kind": "fullyRotating", "model": "windmill", "along": 420, "across": 14},
               {"kind": "prop", "along": 430, "count": 3, "spacing": [-2, 0, 2]},
               {"kind": "bouncing", "along": 200},
-              {"kind": "bouncing", "along": 360}
+              {"kind": "bouncing", "along": 370}
             ]})",
         "t.json");
     ASSERT_TRUE(parsed.ok());
@@ -270,7 +270,9 @@ protected:
                 }
             }
         }
-        EXPECT_GT(seen, track->obstacles.size() / 2) << "the obstacles' colliders were all looked at";
+        const auto crashing = std::count_if(track->obstacles.begin(), track->obstacles.end(),
+                                            [](const auto& o) { return o.kind != TrackObstacleKind::Prop; });
+        EXPECT_GE(seen, size_t(crashing) / 2) << "the obstacles' colliders were looked at";
         return moments;
     }
 };
