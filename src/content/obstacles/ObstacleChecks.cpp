@@ -123,6 +123,7 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
                 if (c <= first) restart = std::max(restart, c);
             for (const auto& [gapStart, gapEnd] : gaps) {
                 if (gapEnd <= first && first - gapEnd < kLandingClearance) problem("on the landing of a jump");
+                if (gapStart > last && gapStart - last < kJumpApproach) problem("on the approach to a jump");
                 if (gapStart > restart && gapStart - restart < kJumpRunUp) {
                     problem("a car that crashes here restarts too close before a jump to get up to speed for it");
                     break;

@@ -18,6 +18,8 @@ inline constexpr float kFinishClearance = 30.0f;
 inline constexpr float kJumpRunUp = 250.0f;
 // A car put back on a checkpoint restarts slowly: nothing that crashes it this close to one.
 inline constexpr float kCheckpointClearance = 20.0f;
+// A car dodging an obstacle loses speed it needs for a jump: nothing this close before a gap.
+inline constexpr float kJumpApproach = 200.0f;
 // Cars land blind: nothing that crashes them this soon after a gap.
 inline constexpr float kLandingClearance = 50.0f;
 

@@ -122,9 +122,10 @@ TEST(TrackObstacleDataTest, PlacementRulesCatchObstaclesOnTheGridByTheFinishOffT
     const char* expected[] = {"obstacles[0]", "grid",         "obstacles[1]", "finish",
                               "obstacles[2]", "off the road", "obstacles[3]", "gap",
                               "obstacles[4]", "off the road", "obstacles[5]", "trigger",
-                              "obstacles[8]", "before a jump", "obstacles[9]", "landing"};
-    ASSERT_EQ(problems.size(), 8u) << ::testing::PrintToString(problems);
-    for (size_t i = 0; i < 8; ++i) {
+                              "obstacles[8]", "approach to a jump", "obstacles[8]", "before a jump",
+                              "obstacles[9]", "landing"};
+    ASSERT_EQ(problems.size(), 9u) << ::testing::PrintToString(problems);
+    for (size_t i = 0; i < 9; ++i) {
         EXPECT_NE(problems[i].find(expected[2 * i]), std::string::npos) << problems[i];
         EXPECT_NE(problems[i].find(expected[2 * i + 1]), std::string::npos) << problems[i];
     }
