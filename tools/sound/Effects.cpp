@@ -24,7 +24,7 @@ double Envelope(const Json& l, double t, double dur) {
     if (t > dur - release) env *= std::max(0.0, (dur - t) / release);
     if (l.contains("am")) {
         const double rate = l["am"][0].get<double>(), depth = l["am"][1].get<double>();
-        env *= 1.0 - depth * (0.5 + 0.5 * std::sin(kTwoPi * rate * t));
+        env *= 1.0 - depth * (0.5 + 0.5 * SinCycles(rate * t));
     }
     return env;
 }
@@ -40,7 +40,7 @@ void Tone(const Json& l, std::vector<float>& out, int rate, Rng& rng) {
     for (size_t i = 0; i < n && at + i < out.size(); ++i) {
         const double t = double(i) / rate, u = t / dur;
         double f = Sweep(l, "freq", 440.0, u, expSweep);
-        f *= std::pow(2.0, vibDepth * std::sin(kTwoPi * vibRate * t) / 12.0);
+        f *= std::pow(2.0, vibDepth * SinCycles(vibRate * t) / 12.0);
         const double dt = f / rate;
         ph += dt;
         ph -= std::floor(ph);
@@ -65,7 +65,7 @@ void Noise(const Json& l, std::vector<float>& out, int rate, Rng& rng) {
     double wob = 0.0;
     for (size_t i = 0; i < n && at + i < out.size(); ++i) {
         const double t = double(i) / rate, u = t / dur;
-        if (filter != "none" && (i & 15) == 0) {
+        if (filter != "none" && (i & 63) == 0) {
             wob += (rng.Bipolar() * 0.2 - wob * 0.05);
             bq.Set(kind, Sweep(l, "cutoff", 1000.0, u) * (1.0 + jitter * wob), q, rate);
         }
@@ -132,11 +132,11 @@ void Crowd(const Json& l, std::vector<float>& out, int rate, Rng& rng) {
         for (size_t i = 0; i < n && at + i < out.size(); ++i) {
             const double t = double(i) / rate;
             if (t < onset) continue;
-            ph += pitch * (1.0 + 0.03 * std::sin(kTwoPi * wobble * t)) / rate;
+            ph += pitch * (1.0 + 0.03 * SinCycles(wobble * t)) / rate;
             ph -= std::floor(ph);
             const double src = 0.5 * Saw(ph, pitch / rate) + 0.6 * rng.Bipolar();
             const double env = std::min(1.0, (t - onset) / 0.25) * ExpDecay(t - onset, swell) *
-                               (0.7 + 0.3 * std::sin(kTwoPi * wobble * 0.5 * t + v));
+                               (0.7 + 0.3 * SinCycles(wobble * 0.5 * t + v / kTwoPi));
             out[at + i] += float(gain / std::sqrt(double(voices)) * env * (f1.Process(src) + 0.6 * f2.Process(src)) *
                                  Envelope(l, t, dur));
         }

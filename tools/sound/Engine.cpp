@@ -77,7 +77,7 @@ Mono RenderEngine(const Json& e, int rate, double seconds, const Json* rpm, uint
         hPhase -= std::floor(hPhase);
         double pulse = 0.0;
         if (phase < pulseWidth) {
-            const double u = std::sin(kPi * phase / pulseWidth);
+            const double u = SinCycles(0.5 * phase / pulseWidth);
             pulse = amp * u * u;
         }
         double x = pulseGain * (g1 * f1.Process(pulse) * 4.0 + g2 * f2.Process(pulse) * 4.0 + pulse * 0.6);
@@ -92,14 +92,14 @@ Mono RenderEngine(const Json& e, int rate, double seconds, const Json* rpm, uint
             x += whine * SinCycles(wPhase);
         }
         if (turbo > 0) {
-            tPhase += turboHz * (0.7 + 0.3 * factor) * (1.0 + 0.004 * std::sin(kTwoPi * 5.0 * t)) / rate;
+            tPhase += turboHz * (0.7 + 0.3 * factor) * (1.0 + 0.004 * SinCycles(5.0 * t)) / rate;
             tPhase -= std::floor(tPhase);
             x += turbo * SinCycles(tPhase);
         }
         if (electric > 0) {
-            const double hum = std::sin(kTwoPi * hPhase) + 0.5 * std::sin(kTwoPi * 1.5 * f * t) +
-                               0.35 * std::sin(kTwoPi * 2.0 * hPhase) + 0.25 * std::sin(kTwoPi * 3.01 * f * t);
-            x += electric * hum * (0.8 + 0.2 * std::sin(kTwoPi * 7.0 * t));
+            const double hum = SinCycles(hPhase) + 0.5 * SinCycles(1.5 * f * t) +
+                               0.35 * SinCycles(2.0 * hPhase) + 0.25 * SinCycles(3.01 * f * t);
+            x += electric * hum * (0.8 + 0.2 * SinCycles(7.0 * t));
         }
         x = SoftClip(drive * body.Process(x)) / std::max(SoftClip(drive), 0.1);
         out.s[i] = float(dc.HighPass(x));

@@ -78,8 +78,8 @@ void Subtractive(std::vector<float>& out, int rate, size_t at, double freq, doub
     for (size_t i = 0; i < n && at + i < out.size(); ++i) {
         const double t = double(i) / rate;
         const double env = Adsr(t, dur, p.a, p.d, p.s, p.r);
-        if ((i & 63) == 0) lp.Set(Biquad::LowPass, p.cutoff + p.envCutoff * env, p.q, rate);
-        const double vib = 1.0 + p.vibrato * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.3);
+        if ((i & 127) == 0) lp.Set(Biquad::LowPass, p.cutoff + p.envCutoff * env, p.q, rate);
+        const double vib = 1.0 + p.vibrato * SinCycles(5.5 * t) * std::min(1.0, t / 0.3);
         double x = 0.0;
         for (int v = 0; v < p.voices; ++v) {
             const double spread = p.voices > 1 ? (double(v) / (p.voices - 1) - 0.5) * 2.0 : 0.0;
@@ -134,7 +134,7 @@ void Drum(const std::string& kind, std::vector<float>& out, int rate, size_t at,
         add(0.35, [&](double t) {
             double env = ExpDecay(t, kind == "clap" ? 0.09 : 0.12);
             if (kind == "clap") env *= (t < 0.03 ? (std::fmod(t, 0.01) < 0.004 ? 1.0 : 0.3) : 1.0);
-            const double tone = kind == "clap" ? 0.0 : 0.5 * std::sin(kTwoPi * 190.0 * t) * ExpDecay(t, 0.06);
+            const double tone = kind == "clap" ? 0.0 : 0.5 * SinCycles(190.0 * t) * ExpDecay(t, 0.06);
             return 0.8 * hp.Process(rng.Bipolar()) * env + tone;
         });
     } else if (kind == "hat" || kind == "openhat" || kind == "shaker") {
@@ -146,7 +146,7 @@ void Drum(const std::string& kind, std::vector<float>& out, int rate, size_t at,
         });
     } else if (kind == "rim" || kind == "woodblock") {
         const double f = kind == "rim" ? 1700.0 : 900.0;
-        add(0.12, [&](double t) { return 0.6 * std::sin(kTwoPi * f * t) * ExpDecay(t, 0.018); });
+        add(0.12, [&](double t) { return 0.6 * SinCycles(f * t) * ExpDecay(t, 0.018); });
     } else if (kind == "tom") {
         double ph = 0.0;
         add(0.5, [&](double t) {
