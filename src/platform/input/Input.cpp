@@ -36,7 +36,7 @@ bool Input::GetKeyUp(Key key) {
            State().previousKeys[static_cast<int>(key)];
 }
 bool Input::BackKeyDown() {
-    return GetKeyDown(Key::Escape);
+    return GetKeyDown(Key::Escape) || State().backRequested;
 }
 
 int Input::gamepadCount() {
@@ -70,6 +70,7 @@ Vector2 Input::screenSize() {
 
 void InputFeed::BeginFrame() {
     InputState& s = Input::State();
+    s.backRequested = false;
     std::memcpy(s.previousKeys, s.keys, sizeof(s.keys));
     for (auto& g : s.gamepads) std::memcpy(g.previousButtons, g.buttons, sizeof(g.buttons));
     std::erase_if(s.touches, [](const Touch& t) {

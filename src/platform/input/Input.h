@@ -127,6 +127,8 @@ struct InputState {
     std::vector<GamepadState> gamepads;
     Vector2 screenSize{1280.0f, 720.0f};
     bool quitRequested = false;
+    // The interface turned this frame's gamepad east button into the back key (menus only).
+    bool backRequested = false;
 };
 
 class Input {
@@ -136,7 +138,8 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
-    // The device back key: Escape on desktop, the system back button on phones.
+    // The device back key: Escape on desktop, the system back button on phones, and the
+    // gamepad's east button while the interface's focus is being driven by the pad.
     static bool BackKeyDown();
     static int gamepadCount();
     static const GamepadState* GetGamepad(int index);

@@ -124,7 +124,7 @@ void UISystem::Begin(int fingerId, Vector2 screen) {
         if (!hit.rect) continue;
         Finger f;
         f.id = fingerId;
-        f.canvas = canvas;
+        f.canvas = Ref<Canvas>(canvas);
         f.active = true;
         f.pressPosition = f.lastPosition = canvas->ScreenToCanvas(screen);
         f.hitObject = Ref<Component>(hit.rect);
@@ -144,9 +144,10 @@ void UISystem::Begin(int fingerId, Vector2 screen) {
 }
 
 void UISystem::Move(Finger& f, Vector2 screen) {
-    if (!f.canvas) return;
-    const Vector2 pos = f.canvas->ScreenToCanvas(screen);
-    PointerEventData e{f.id, pos, f.pressPosition, pos - f.lastPosition, f.canvas};
+    Canvas* canvas = f.canvas.Get();
+    if (!canvas) return;
+    const Vector2 pos = canvas->ScreenToCanvas(screen);
+    PointerEventData e{f.id, pos, f.pressPosition, pos - f.lastPosition, canvas};
     if (pos == f.lastPosition && !f.dragging) return;
     f.lastPosition = pos;
     if (!f.dragging && glm::length(pos - f.pressPosition) > dragThreshold) {
@@ -169,8 +170,9 @@ void UISystem::Move(Finger& f, Vector2 screen) {
 void UISystem::End(Finger& f, Vector2 screen, bool cancelled) {
     if (!f.active) return;
     f.active = false;
-    const Vector2 pos = f.canvas ? f.canvas->ScreenToCanvas(screen) : screen;
-    PointerEventData e{f.id, pos, f.pressPosition, pos - f.lastPosition, f.canvas};
+    Canvas* canvas = f.canvas.Get();
+    const Vector2 pos = canvas ? canvas->ScreenToCanvas(screen) : screen;
+    PointerEventData e{f.id, pos, f.pressPosition, pos - f.lastPosition, canvas};
     if (f.dragging) {
         if (IPointerHandler* d = AsHandler(f.drag.Get())) d->OnEndDrag(e);
         if (f.press.Get() != f.drag.Get()) return;
@@ -266,6 +268,8 @@ void UISystem::Navigate() {
         stickCooldown_ = 0.25f;
     }
     if (glm::length(stick) < 0.3f) stickCooldown_ = 0.0f;
+    // East drives the car in a race; it is the back key only while the pad is steering menus.
+    if (focusVisible_ && Input::GetGamepadButtonDown(GamepadButton::East)) Input::State().backRequested = true;
     const bool submit = Input::GetKeyDown(Key::Enter) || Input::GetGamepadButtonDown(GamepadButton::South);
     if (dir == Vector2(0.0f) && !submit) return;
     std::vector<Selectable*> candidates;
@@ -284,6 +288,8 @@ void UISystem::Navigate() {
 
 void UISystem::Render() {
     RenderSystem* rs = RenderSystem::Current();
+    // A renderer replaced (tests, a recreated window) gets a fresh overlay.
+    if (renderer_ && !renderer_->attached()) renderer_.reset();
     if (!renderer_ && rs && rs->ready()) renderer_ = std::make_unique<UIRenderer>(*this, *rs);
     if (renderer_ && renderer_->attached()) return;  // the renderer builds and draws in its overlay
     BuildFrame(Input::screenSize());

@@ -62,7 +62,7 @@ private:
         Ref<Component> press;  // the handler that got the press
         Ref<Component> drag;   // the handler that took the drag over
         Ref<Component> hitObject;
-        Canvas* canvas = nullptr;
+        Ref<Canvas> canvas;  // may go while the finger is down
         Vector2 pressPosition{0.0f}, lastPosition{0.0f};
         bool dragging = false;
         bool active = false;

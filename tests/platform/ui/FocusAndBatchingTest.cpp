@@ -75,6 +75,19 @@ TEST_F(FocusTest, ArrowsMoveByGeometryAndEnterPresses) {
     pad.buttons[int(GamepadButton::South)] = false;
     Frame();
     EXPECT_EQ(clicked, (std::vector<std::string>{"E", "D"}));
+    // East is the back key while the pad drives the menu, and only then.
+    pad.buttons[int(GamepadButton::East)] = true;
+    rt->StepFrame(1.0 / 60.0);
+    EXPECT_TRUE(Input::BackKeyDown());
+    InputFeed::BeginFrame();
+    pad.buttons[int(GamepadButton::East)] = false;
+    Frame();
+    InputFeed::TouchDown(0, {5, 5});
+    Frame();
+    pad.buttons[int(GamepadButton::East)] = true;
+    rt->StepFrame(1.0 / 60.0);
+    EXPECT_FALSE(Input::BackKeyDown()) << "after a touch the east button drives again";
+    InputFeed::BeginFrame();
     (void)c;
 }
 
