@@ -17,7 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <random>
+#include <set>
 
 using StorageTest::FileNames;
 using StorageTest::ReadText;
@@ -54,17 +57,39 @@ void WriteVersion(GameDataManager& game, int n) {
     for (int n = first;; ++n) WriteVersion(*game, n);
 }
 
+// What the checks know of the settings file between kills. Nothing in these runs deletes a
+// setting, so every key once on disk stays in every later file. The game's own start adds its
+// settings, so a file that holds no counter yet is exactly what the last start left there.
+struct SettingsHistory {
+    std::set<std::string> keys;  // every key a check has found so far
+    std::string leftByStart;     // the file the last start left, when it held no counter
+};
+
+std::set<std::string> KeysOf(const std::string& text) {
+    std::set<std::string> keys;
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_object())
+        for (const auto& item : document.items()) keys.insert(item.key());
+    return keys;
+}
+
 // The settings file is a complete write: its counter names a version whose every value matches.
-// Before its first change the store has written nothing, so only then may the file be missing.
-void ExpectWholeSettings(const std::filesystem::path& file, bool& seen) {
+// Before any write the file is missing: the first run's store is empty and writes nothing.
+void ExpectWholeSettings(const std::filesystem::path& file, SettingsHistory& history) {
     if (!std::filesystem::exists(file)) {
-        EXPECT_FALSE(seen) << "the settings file vanished";
+        EXPECT_TRUE(history.keys.empty()) << "the settings file vanished";
         return;
     }
-    seen = true;
+    const std::string text = ReadText(file);
+    const std::set<std::string> keys = KeysOf(text);
+    for (const std::string& key : history.keys)
+        EXPECT_EQ(keys.count(key), 1u) << "the setting " << key << " was lost";
+    history.keys.insert(keys.begin(), keys.end());
     Engine::KeyValueStore store(file);
     if (!store.HasKey("Counter")) {
-        EXPECT_EQ(ReadText(file), "{}\n") << "only the first run's empty store has no counter";
+        EXPECT_FALSE(history.leftByStart.empty())
+            << "only the game's own start writes settings without a counter";
+        EXPECT_EQ(text, history.leftByStart) << "a file without a counter is the one the last start left";
         return;
     }
     const int n = store.GetInt("Counter");
@@ -79,12 +104,11 @@ int ExpectWholeSave(const std::filesystem::path& file) {
         ADD_FAILURE() << "a torn save: " << error << "\n" << text;
         return -1;
     }
-    const int n = record->gameCurrencyData.cash;
-    if (n != 500) {  // 500: the first-run record
-        EXPECT_EQ(record->gameCurrencyData.diamond, n * 7);
-        EXPECT_EQ(record->unlockedSkinIndex, std::vector<int32_t>(size_t(1 + n % 40), n));
-    }
     EXPECT_EQ(record->ToJsonText(), text) << "byte for byte what the game writes";
+    if (text == GameDataManager::FirstRunProgress().ToJsonText()) return 0;  // no version written yet
+    const int n = record->gameCurrencyData.cash;
+    EXPECT_EQ(record->gameCurrencyData.diamond, n * 7);
+    EXPECT_EQ(record->unlockedSkinIndex, std::vector<int32_t>(size_t(1 + n % 40), n));
     return n;
 }
 
@@ -93,7 +117,7 @@ TEST(CrashConsistency, KilledWhileWritingSettingsAndTheSaveEveryFileIsOldOrNewAn
     std::mt19937 random(20270104);
     std::uniform_int_distribution<int> pause(0, 4000);  // microseconds before the kill
     int reached = 0;
-    bool settingsSeen = false;
+    SettingsHistory settings;
     for (int kill = 0; kill < kKills; ++kill) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -110,9 +134,10 @@ TEST(CrashConsistency, KilledWhileWritingSettingsAndTheSaveEveryFileIsOldOrNewAn
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
         // The next start cleans up what the kill cut short and finds only whole files.
-        if (!std::filesystem::exists(folder / "data/gameProgressData.json")) continue;  // killed before any write
+        if (!std::filesystem::exists(folder / "data/gameProgressData.json"))
+            continue;  // killed before any write
         SCOPED_TRACE("kill " + std::to_string(kill));
-        ExpectWholeSettings(folder / "config/prefs.json", settingsSeen);
+        ExpectWholeSettings(folder / "config/prefs.json", settings);
         reached = std::max(reached, ExpectWholeSave(folder / "data/gameProgressData.json"));
         // Every so often the game itself starts on what the kill left.
         if (kill % 50 == 49) {
@@ -121,6 +146,10 @@ TEST(CrashConsistency, KilledWhileWritingSettingsAndTheSaveEveryFileIsOldOrNewAn
                 {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}});
             EXPECT_EQ(result.exitCode, 0) << result.err;
             EXPECT_EQ(result.err.find("damaged"), std::string::npos) << result.err;
+            const std::filesystem::path prefs = folder / "config/prefs.json";
+            settings.leftByStart.clear();
+            if (std::filesystem::exists(prefs) && !Engine::KeyValueStore(prefs).HasKey("Counter"))
+                settings.leftByStart = ReadText(prefs);
         }
         if (HasFailure()) break;
     }
