@@ -354,6 +354,7 @@ void PhysicsWorld::RefreshStructure() {
             e.shape.reset();
             e.triangles.reset();
             e.edges.reset();
+            e.rayNeighbourhoods.clear();  // a new shape may come at the old one's address
             if (!BuildShape(e)) continue;
         }
         BodyEntry* want = FindBodyFor(*e.collider);

@@ -32,6 +32,20 @@ struct ColliderEntry {
     std::unique_ptr<btTriangleMesh> triangles;  // mesh colliders
     std::unique_ptr<btTriangleInfoMap> edges;   // mesh colliders: which edges are inside the mesh
     const MeshData* builtMesh = nullptr;
+    // Static meshes: the triangles around the last rays, in the order Bullet's tree walk meets
+    // them, so rays close together (a car's wheels) share one walk (see PhysicsWorldQueries).
+    struct RayNeighbourhood {
+        btVector3 min{0, 0, 0}, max{0, 0, 0};  // in the mesh's own space, so moving it changes nothing
+        const btCollisionShape* shape = nullptr;
+        struct Triangle {
+            btVector3 v[3];
+            btVector3 min, max;
+            int part, index;
+        };
+        std::vector<Triangle> triangles;
+    };
+    std::vector<RayNeighbourhood> rayNeighbourhoods;  // a few places at once: one per car, roughly
+    size_t nextNeighbourhood = 0;                     // the one replaced next
     Vector3 builtScale{1.0f};
     bool shapeDirty = true;
 
@@ -121,6 +135,9 @@ public:
     };
     bool Raycast(const btVector3& from, const btVector3& to, float length, const QueryFilter& filter,
                  RaycastHit& hit);
+    // A static mesh's share of a ray, through its neighbourhood cache.
+    void RaycastMesh(ColliderEntry& entry, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& callback);
     void RaycastAll(const btVector3& from, const btVector3& to, float length, const QueryFilter& filter,
                     std::vector<RaycastHit>& hits);
     bool ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to, float length,
@@ -134,6 +151,8 @@ public:
 
     // The collider a Bullet object (and compound child) stands for, or null.
     ColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
+    // The static triangle meshes that rays test through their neighbourhood caches.
+    static bool IsStaticMesh(const btCollisionObject& object);
     void FillHit(ColliderEntry& entry, const btVector3& point, const btVector3& normal, float distance,
                  int triangleIndex, RaycastHit& hit) const;
 

@@ -6,6 +6,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace Engine {
@@ -41,12 +43,17 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     ColliderEntry* entry = nullptr;
     btVector3 normal{0, 0, 0};
     int triangle = -1;
+    bool meshesApart = false;  // static meshes are tested after Bullet's walk, from their caches
 
     ClosestRay(const PhysicsWorld& w, const PhysicsWorld::QueryFilter& f) : world(w), filter(f) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = f.layerMask;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, filter); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ProxyPasses(proxy, filter)) return false;
+        return !(meshesApart &&
+                 PhysicsWorld::IsStaticMesh(*static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderEntry* e = world.Resolve(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
         if (!EntryPasses(e, filter) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -270,11 +277,129 @@ void PhysicsWorld::FillHit(ColliderEntry& e, const btVector3& point, const btVec
     hit.triangleIndex = triangleIndex;
 }
 
+namespace {
+
+// ---- rays through a mesh's neighbourhood ----------------------------------------------------
+//
+// A ray against the road walks the road's whole tree of triangles, and the cars cast a score of
+// short rays a frame, four of them within a car's length. The first ray near a place collects
+// the triangles around it (an AABB walk of the same tree, which meets the leaves in the same
+// order as a ray walk); the rays after it that stay inside that box test those triangles
+// directly. A triangle outside a ray's own bounds cannot be hit by it, so testing a few more
+// than the ray walk would changes nothing: each ray meets its triangles in the same order and
+// through the same test, Bullet's btTriangleRaycastCallback, and finds the same hit.
+
+// Around the ray that makes a box: room for a car's four wheels and a few frames of driving.
+constexpr btScalar kNeighbourhoodMargin = 5.0f;
+constexpr size_t kNeighbourhoods = 12;
+// A ray is tested against a triangle unless their bounds are apart by more than this, well over
+// the tolerance Bullet's triangle test allows at the edges.
+constexpr btScalar kTriangleBoundsSlack = 0.01f;
+
+struct CollectTriangles final : btTriangleCallback {
+    std::vector<ColliderEntry::RayNeighbourhood::Triangle>& out;
+    explicit CollectTriangles(std::vector<ColliderEntry::RayNeighbourhood::Triangle>& o) : out(o) {}
+    void processTriangle(btVector3* t, int part, int index) override {
+        ColliderEntry::RayNeighbourhood::Triangle tri{{t[0], t[1], t[2]}, t[0], t[0], part, index};
+        for (int k = 1; k < 3; ++k) {
+            tri.min.setMin(t[k]);
+            tri.max.setMax(t[k]);
+        }
+        const btVector3 slack(kTriangleBoundsSlack, kTriangleBoundsSlack, kTriangleBoundsSlack);
+        tri.min -= slack;
+        tri.max += slack;
+        out.push_back(tri);
+    }
+};
+
+// What Bullet's ray test hands a mesh's hits to: the hit in world space, to the ray's callback.
+struct MeshRayHits final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject* object;
+    btMatrix3x3 basis;
+
+    MeshRayHits(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+                const btCollisionObject* o)
+        : btTriangleRaycastCallback(from, to, r.m_flags),
+          result(r),
+          object(o),
+          basis(o->getWorldTransform().getBasis()) {}
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btCollisionWorld::LocalRayResult hit(object, &info, basis * normalLocal, fraction);
+        return result.addSingleResult(hit, true);
+    }
+};
+
+bool Contains(const ColliderEntry::RayNeighbourhood& n, const btVector3& lo, const btVector3& hi) {
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < n.min[i] || hi[i] > n.max[i]) return false;
+    return true;
+}
+
+bool Apart(const btVector3& loA, const btVector3& hiA, const btVector3& loB, const btVector3& hiB) {
+    return loA.x() > hiB.x() || loB.x() > hiA.x() || loA.y() > hiB.y() || loB.y() > hiA.y() ||
+           loA.z() > hiB.z() || loB.z() > hiA.z();
+}
+
+}  // namespace
+
+bool PhysicsWorld::IsStaticMesh(const btCollisionObject& object) {
+    if (ObjectKind(object.getUserIndex()) != ObjectKind::Collider) return false;
+    const auto* e = static_cast<const ColliderEntry*>(object.getUserPointer());
+    return !e->body && e->shape && e->shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+void PhysicsWorld::RaycastMesh(ColliderEntry& e, const btVector3& from, const btVector3& to,
+                               btCollisionWorld::RayResultCallback& cb) {
+    const btCollisionObject& object = *e.object;
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy || !cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+    const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*e.shape);
+    const btTransform& pose = object.getWorldTransform();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 fromLocal = toLocal * from, endLocal = toLocal * to;
+    btVector3 lo = fromLocal, hi = fromLocal;
+    lo.setMin(endLocal);
+    hi.setMax(endLocal);
+    if (e.rayNeighbourhoods.empty()) e.rayNeighbourhoods.resize(kNeighbourhoods);
+    ColliderEntry::RayNeighbourhood* found = nullptr;
+    for (auto& candidate : e.rayNeighbourhoods)
+        if (candidate.shape == &mesh && Contains(candidate, lo, hi)) {
+            found = &candidate;
+            break;
+        }
+    if (!found) {
+        found = &e.rayNeighbourhoods[e.nextNeighbourhood];
+        e.nextNeighbourhood = (e.nextNeighbourhood + 1) % e.rayNeighbourhoods.size();
+        ColliderEntry::RayNeighbourhood& n = *found;
+        n.shape = &mesh;
+        const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
+        n.min = lo - margin;
+        n.max = hi + margin;
+        n.triangles.clear();
+        CollectTriangles collect(n.triangles);
+        mesh.processAllTriangles(&collect, n.min, n.max);
+    }
+    MeshRayHits hits(fromLocal, endLocal, cb, &object);
+    hits.m_hitFraction = cb.m_closestHitFraction;
+    for (auto& t : found->triangles)
+        if (!Apart(lo, hi, t.min, t.max)) hits.processTriangle(t.v, t.part, t.index);
+}
+
 bool PhysicsWorld::Raycast(const btVector3& from, const btVector3& to, float length,
                            const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
     ClosestRay cb(*this, filter);
+    cb.meshesApart = true;
     world_->rayTest(from, to, cb);
+    cb.meshesApart = false;
+    // After the rest, as Bullet meets them: static meshes sit in its tree of objects that do not
+    // move, which it walks last.
+    for (auto& up : colliders_)
+        if (up->object && IsStaticMesh(*up->object)) RaycastMesh(*up, from, to, cb);
     if (!cb.entry) return false;
     btVector3 point = from.lerp(to, cb.m_closestHitFraction);
     FillHit(*cb.entry, point, cb.normal, float(cb.m_closestHitFraction) * length, cb.triangle, hit);
@@ -303,8 +428,8 @@ bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& fro
     return true;
 }
 
-bool PhysicsWorld::ConvexCastMeetsAny(const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                                      const QueryFilter& filter) {
+bool PhysicsWorld::ConvexCastMeetsAny(const btConvexShape& shape, const btTransform& from,
+                                      const btTransform& to, const QueryFilter& filter) {
     Refresh();
     ClosestSweep cb(*this, filter, shape, from);
     cb.firstHitEnough = true;

@@ -2,6 +2,8 @@
 
 #include "platform/log/Log.h"
 
+#include <cmath>
+
 namespace PhysicsTest {
 namespace {
 
@@ -140,8 +142,8 @@ TEST_F(QueryScene, BoxCastHonoursLayerMasks) {
         bool found = Physics::BoxCast({-10, c.y, 0}, {0.5f, c.halfHeight, 0.5f}, {1, 0, 0}, hit,
                                       Quaternion(1, 0, 0, 0), 20.0f, MaskOf(c.mask), c.triggers);
         ASSERT_EQ(found, std::string(c.expected) != "");
-        EXPECT_EQ(Physics::CheckBoxCast({-10, c.y, 0}, {0.5f, c.halfHeight, 0.5f}, {1, 0, 0}, Quaternion(1, 0, 0, 0),
-                                        20.0f, MaskOf(c.mask), c.triggers),
+        EXPECT_EQ(Physics::CheckBoxCast({-10, c.y, 0}, {0.5f, c.halfHeight, 0.5f}, {1, 0, 0},
+                                        Quaternion(1, 0, 0, 0), 20.0f, MaskOf(c.mask), c.triggers),
                   found)
             << "the yes-or-no sweep";
         if (!found) continue;
@@ -157,8 +159,8 @@ TEST_F(QueryScene, BoxCastIgnoresWhatItStartsInsideAndTurnsWithOrientation) {
     // Starting inside the crate: the crate is not reported, the road below is.
     EXPECT_FALSE(Physics::BoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hit, Quaternion(1, 0, 0, 0),
                                   20.0f, LayerMask::GetMask({"Obstacle"})));
-    EXPECT_FALSE(Physics::CheckBoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, Quaternion(1, 0, 0, 0), 20.0f,
-                                       LayerMask::GetMask({"Obstacle"})));
+    EXPECT_FALSE(Physics::CheckBoxCast({0, -3, 0}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, Quaternion(1, 0, 0, 0),
+                                       20.0f, LayerMask::GetMask({"Obstacle"})));
     // A long thin box turned upright reaches the crate from above the zone; lying flat it does not.
     Quaternion upright = Math::Euler(0, 0, 90);
     EXPECT_TRUE(Physics::BoxCast({-10, -1, 0}, {2.5f, 0.1f, 0.1f}, {1, 0, 0}, hit, upright, 20.0f,
@@ -200,7 +202,8 @@ TEST_F(QueryScene, ASweepStartingInsideOnePartOfABodyStillMeetsItsOtherParts) {
         RaycastHit hit;
         ASSERT_TRUE(
             Physics::BoxCast(c.from, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hit, c.orientation, 40.0f, obstacles));
-        EXPECT_TRUE(Physics::CheckBoxCast(c.from, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, c.orientation, 40.0f, obstacles));
+        EXPECT_TRUE(
+            Physics::CheckBoxCast(c.from, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, c.orientation, 40.0f, obstacles));
         EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 0.05f);
     }
@@ -245,6 +248,58 @@ TEST_F(PhysicsScene, RaycastHitsTriangleMeshFromEitherSide) {
     EXPECT_GE(hit.triangleIndex, 0);
     ASSERT_TRUE(Physics::Raycast({3, -2, 3}, {0, 1, 0}, hit, 5.0f));
     EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f) << "the normal faces the caster";
+}
+
+TEST_F(PhysicsScene, RaysCloseTogetherOnAMeshFindWhatBulletsOwnWalkFinds) {
+    // A rolling grid of small triangles, and rays in clusters of four (a car's wheels) that
+    // drive across it, as the cars' ground rays do. Raycast tests the triangles around the last
+    // rays; RaycastAll walks Bullet's tree every time: the nearest hits must agree exactly.
+    MeshData grid;
+    const int n = 40;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            grid.positions.push_back({float(x) - 20.0f,
+                                      0.6f * std::sin(float(x) * 0.7f) * std::cos(float(z) * 0.5f),
+                                      float(z) - 20.0f});
+    grid.submeshes.emplace_back();
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const uint32_t a = uint32_t(z * (n + 1) + x), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+            grid.submeshes[0].insert(grid.submeshes[0].end(), {a, c, d, a, d, b});
+        }
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(grid);
+    auto drive = [&](const char* stage) {
+        int hits = 0;
+        for (int step = 0; step < 60; ++step) {
+            const float t = float(step) * 0.55f;
+            const Vector3 car{-15.0f + t, 3.0f, -12.0f + 0.7f * t};
+            for (const Vector3 wheel : {Vector3(-0.9f, 0, 1.4f), Vector3(0.9f, 0, 1.4f),
+                                        Vector3(-0.9f, 0, -1.4f), Vector3(0.9f, 0, -1.4f)}) {
+                SCOPED_TRACE(testing::Message() << stage << ", step " << step);
+                const Vector3 from = car + wheel;
+                const Vector3 down = Math::Normalize(Vector3(0.05f * float(step % 3), -1.0f, 0.0f));
+                RaycastHit hit;
+                const bool found = Physics::Raycast(from, down, hit, 6.0f);
+                const std::vector<RaycastHit> all = Physics::RaycastAll(from, down, 6.0f);
+                ASSERT_EQ(found, !all.empty());
+                if (!found) continue;
+                ++hits;
+                EXPECT_EQ(hit.distance, all[0].distance);
+                EXPECT_EQ(hit.point, all[0].point);
+                EXPECT_EQ(hit.normal, all[0].normal);
+                EXPECT_EQ(hit.triangleIndex, all[0].triangleIndex);
+            }
+        }
+        EXPECT_GT(hits, 200) << stage;
+    };
+    drive("in place");
+    // Moved and turned, the mesh's old triangles must not answer for it.
+    road->transform().SetPositionAndRotation({0.5f, -0.8f, 1.0f}, Math::Euler(4.0f, 20.0f, 0.0f));
+    drive("moved");
+    // Scaled, it is a new shape with new triangles.
+    road->transform().SetLocalScale({1.0f, 1.7f, 1.0f});
+    drive("scaled");
 }
 
 TEST_F(PhysicsScene, ClosestPointOnBoxAndSphere) {
