@@ -9,6 +9,8 @@
 #include "content/GameContent.h"
 #include "core/GameplayManager.h"
 #include "core/LevelCatalogue.h"
+#include "core/PersistentKeys.h"
+#include "ui/SponsorCard.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
@@ -65,9 +67,19 @@ void ApplyStartOrientation(const LaunchOptions& o) {
     std::optional<Orientation> start = o.orientation;
     if (!start && o.size)
         start = o.size->width > o.size->height ? Orientation::Landscape : Orientation::Portrait;
-    if (!start) return;
     using TorvaneArcadeRacing::Singletons::GameplayManager;
     using TorvaneArcadeRacing::Singletons::OrientationType;
+    namespace Keys = TorvaneArcadeRacing::PersistentKeys;
+    if (start) {
+        // The player's choice on the command line is the one the settings screen shows next.
+        Engine::Prefs::SetInt(Keys::Orientation, *start == Orientation::Landscape ? int(OrientationType::Landscape)
+                                                                          : int(OrientationType::Portrait));
+    } else if (Engine::Prefs::HasKey(Keys::Orientation)) {
+        // The shape last chosen on the settings screen; anything but landscape reads as portrait.
+        start = Engine::Prefs::GetInt(Keys::Orientation, 0) == int(OrientationType::Landscape) ? Orientation::Landscape
+                                                                                         : Orientation::Portrait;
+    }
+    if (!start) return;
     const bool landscape = *start == Orientation::Landscape;
     GameplayManager::currentOrientation = landscape ? OrientationType::Landscape : OrientationType::Portrait;
     Engine::Device::SetOrientation(landscape ? Engine::ScreenOrientation::LandscapeLeft
@@ -185,6 +197,7 @@ int Run(const LaunchOptions& o) {
     if (o.race) return RunRace(o);
     ApplyStartOrientation(o);
     Engine::Services::UseDesktopBindings();
+    SponsorCard::Install();
     std::unique_ptr<EngineHost> host;
     if (o.headless) {
         host = EngineHost::CreateHeadless(MakeHostOptions(o));

@@ -12,7 +12,8 @@ inline constexpr const char* OnBoardingCompleted = "OnBoardingCompleted";
 inline constexpr const char* PlayerReviewed = "PlayerReviewed";
 // int, absent = 0: the language, 0 English, 1 French.
 inline constexpr const char* Language = "langset";
-// int, no default: the last chosen orientation; written, never read.
+// int, no default: the last chosen orientation (0 portrait, 1 landscape); the start-up shape
+// when no --portrait, --landscape or --size chooses one.
 inline constexpr const char* Orientation = "Orientation";
 // int, read only when present (1 otherwise): the graphics quality level.
 inline constexpr const char* GraphicSetting = "GraphicSetting";

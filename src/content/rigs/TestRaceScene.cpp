@@ -3,6 +3,7 @@
 #include "content/obstacles/TrackObstacleBuilder.h"
 #include "content/rigs/CarRigs.h"
 #include "content/rigs/GameLayers.h"
+#include "content/scenes/BetweenRaceScreens.h"
 #include "content/scenery/TrackScenery.h"
 #include "content/visuals/Fireworks.h"
 #include "content/track/RoadMeshBuilder.h"
@@ -118,7 +119,8 @@ void BuildScreens(Engine::Scene& scene) {
     Engine::GameObject* ui = Engine::GameObject::Create("UIManager", &scene);
     Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
     hud->AddComponent<GameHUDHandler>();
-    ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
+    auto* manager = ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
+    AddBetweenRaceScreens(*ui, *manager);
     Engine::GameObject::Create("InputController", &scene)
         ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();
 }

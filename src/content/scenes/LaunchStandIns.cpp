@@ -35,24 +35,15 @@ void LetTheGameLaunchUntilRemoteConfigExists() {
         return;
     }
     session->canLaunchGame = true;
-    // The theme scenes carry both presses; the proving ground, played when the level catalogue
-    // cannot be read, gets them on every load.
+    // The theme scenes carry the press; the proving ground, played when the level catalogue
+    // cannot be read, gets it on every load.
     if (Engine::Runtime* rt = Engine::Runtime::Current()) {
         rt->sceneLoaded.Subscribe(session, [](Engine::Scene& scene) {
             if (scene.name() != kTestSceneName) return;
-            Engine::GameObject::Create("PressToStart", &scene)->AddComponent<PressToStart>();
             Engine::GameObject::Create("NextLevelOnPress", &scene)
                 ->AddComponent<NextLevelOnPressAfterFinishUntilResultScreenExists>();
         });
     }
-}
-
-void PressToStart::Update() {
-    if (GameplayManager::raceStatus != RaceStatus::StartLine) return;
-    GameplayManager* session = GameplayManager::Instance();
-    if (!session || Accel() <= 0.0f) return;
-    GameplayManager::raceStatus = RaceStatus::Race;
-    session->raceJustStarted.Raise();
 }
 
 void NextLevelOnPressAfterFinishUntilResultScreenExists::Update() {

@@ -3,7 +3,6 @@
 // are still to come. Each is named for what it replaces and goes once that exists:
 // - LetTheGameLaunchUntilRemoteConfigExists: the remote configuration client sets the flag the
 //   first scene switch waits for besides the splash's;
-// - PressToStart: the home screen's start area starts the race;
 // - NextLevelOnPressAfterFinishUntilResultScreenExists: the result screen's Continue advances
 //   the level, saves and loads the next level's scene.
 
@@ -14,16 +13,8 @@ namespace Content {
 // Lets the session's first scene switch go ahead once the splash has played (no remote check
 // holds it back yet).
 // Call once the launcher scene is loaded; the level manager has already asked for the current
-// level's theme scene. Also gives the proving ground, the level of last resort, the two presses
-// below.
+// level's theme scene. Also gives the proving ground, the level of last resort, the press below.
 void LetTheGameLaunchUntilRemoteConfigExists();
-
-// On the grid, the first press of the finger (mouse, touch, or the drive key or button)
-// starts the race, as the home screen's start area will.
-class PressToStart : public Engine::Component {
-public:
-    void Update() override;
-};
 
 // Once the player is over the line and the finish shot has had a moment, a fresh press (the
 // finger lifted and put down again, or the drive key pressed anew) goes on to the next level:

@@ -1,5 +1,6 @@
 #include "content/scenes/LauncherScene.h"
 
+#include "content/scenes/BetweenRaceScreens.h"
 #include "content/sounds/GameSounds.h"
 #include "content/visuals/CarMaterials.h"
 #include "core/GameDataManager.h"
@@ -108,6 +109,7 @@ void BuildLauncherScene(Engine::Scene& scene, LauncherLevels levels) {
     AddGraphicSettings(scene);
     AddSplash(scene);
     AddServices(scene);
+    AddSponsorCard(scene);
     Sounds::AddSoundManager(scene);
     // The other long-lived managers (network) join here as they are written.
 }

@@ -27,7 +27,6 @@ void BuildThemeScene(Engine::Scene& scene, const std::string& sceneName) {
     Visuals::RaceSceneOptions options;
     options.theme = sceneName;
     Visuals::DressRaceScene(scene, options);
-    Engine::GameObject::Create("PressToStart", &scene)->AddComponent<PressToStart>();
     Engine::GameObject::Create("NextLevelOnPress", &scene)
         ->AddComponent<NextLevelOnPressAfterFinishUntilResultScreenExists>();
 }

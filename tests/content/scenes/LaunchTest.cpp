@@ -7,6 +7,8 @@
 #include "core/GameProgressData.h"
 #include "core/TrackManager.h"
 #include "gameplay/spline/SplineController.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
 
 #include <fstream>
 #include <sstream>
@@ -20,8 +22,13 @@ protected:
     LaunchTest() { loadRaceScene = false; }
     void SetUp() override {
         RaceFixture::SetUp();
+        // The press goes through the home screen's start area, as in the game.
+        rt->AddSystem(&tweens);
+        rt->AddSystem(&uiSystem);
         RegisterGameContent(*rt);
     }
+    Engine::TweenManager tweens;
+    Engine::UI::UISystem uiSystem;
     TrackManager& levels() { return *TrackManager::Instance(); }
     // Back to the launcher, as a fresh start of the game would load it.
     void Relaunch() {
