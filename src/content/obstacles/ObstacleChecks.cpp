@@ -18,11 +18,10 @@ using TorvaneArcadeRacing::Content::TrackObstacleKind;
 namespace Math = Engine::Math;
 
 // How far from the centre line the middle of each kind may stand, beyond the road's half-width.
-// Windmills and rollers' release points stand beside the road; the rest on it.
+// Windmills stand beside the road; the rest on it.
 float SideAllowance(const TrackObstacleData& o, const std::string& model) {
-    if (model == "windmill") return 9.0f;
-    if (o.kind == TrackObstacleKind::Roller) return 16.0f;
-    return 0.0f;
+    (void)o;
+    return model == "windmill" ? 9.0f : 0.0f;
 }
 
 float AlongOf(const TrackCenterLine& line, const Vector3& p) {
@@ -134,6 +133,12 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
         const float widest = std::max(std::fabs(o.across), std::fabs(o.across + o.spacing.x * float(o.count - 1)));
         if (o.kind == TrackObstacleKind::Prop ? widest > hw - 0.5f : widest > hw + SideAllowance(o, model))
             problem("off the road (half-width " + std::to_string(int(hw)) + " m)");
+        if (o.kind == TrackObstacleKind::Roller)
+            for (const Vector3& p : o.points)
+                if (std::fabs(o.across + p.x) > hw - 0.5f) {
+                    problem("releases its bodies beside the road, where there is nothing for them to roll on");
+                    break;
+                }
         if (o.trigger && *o.trigger > o.along - 20.0f)
             problem("its start trigger must lie at least 20 m before it");
         if (o.trigger && *o.trigger < gridFront + 10.0f) problem("its start trigger is on the grid");

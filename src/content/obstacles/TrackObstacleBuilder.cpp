@@ -2,6 +2,7 @@
 
 #include "content/obstacles/ObstacleModels.h"
 #include "content/rigs/GameLayers.h"
+#include "content/sounds/GameSounds.h"
 #include "content/track/TrackCenterLine.h"
 #include "gameplay/obstacles/BouncingObstacles.h"
 #include "gameplay/obstacles/InteractableObstacles.h"
@@ -127,10 +128,12 @@ private:
         return ps;
     }
 
-    static Obs::ObstacleSound* Sound(Transform& parent, bool loop, float length) {
+    // `clip` names the sound library's clip ("obstacle/whirr"); its length replaces `length`.
+    static Obs::ObstacleSound* Sound(Transform& parent, bool loop, float length, std::string_view clip) {
         auto* s = GameObject::CreateChild(parent, "Sound")->AddComponent<Obs::ObstacleSound>();
         s->loop = loop;
         s->clipLength = length;
+        Content::Sounds::BindObstacleSound(*s, clip);
         return s;
     }
 
@@ -195,9 +198,13 @@ private:
         if (o.kind == TrackObstacleKind::FullyRotating) {
             r->obsParticle = Effect(root.transform(), "Shimmer", EffectColor(model), false);
             r->obsParticleDistance = kEffectDistance;
-            r->obsSound = Sound(pivot->transform(), true, 2.0f);
+            r->obsSound = Sound(pivot->transform(), true, 2.0f, model == "windmill" ? "obstacle/swoosh" : "obstacle/whirr");
         } else {
-            r->obsSound = Sound(pivot->transform(), false, 0.8f);
+            const bool hammer = model == "toyHammer";
+            r->obsSound = Sound(pivot->transform(), false, 0.8f,
+                                o.kind == TrackObstacleKind::SemiRotating ? "obstacle/swoosh"
+                                : hammer                                  ? "obstacle/hammer"
+                                                                          : "obstacle/clang");
             r->obsSoundAtHalf = o.kind == TrackObstacleKind::SemiRotating;
             r->onFallParticle = Effect(root.transform(), "Dust", EffectColor(model), true);
             r->soundType = model == "container" ? Obs::InteractableSoundType::Container : Obs::InteractableSoundType::Metal;
@@ -229,7 +236,7 @@ private:
         m->triggerToStart = Trigger(o.trigger);
         // A triggered slider arrives with its trigger: until then there is nothing in the road.
         if (m->triggerToStart) m->meshGO = mesh;
-        m->obsSound = Sound(body->transform(), false, 1.2f);
+        m->obsSound = Sound(body->transform(), false, 1.2f, model == "boulder" ? "obstacle/roll" : "obstacle/swoosh");
         m->obsSoundOnShiftOnly = true;
         m->onFallParticle = Effect(body->transform(), "Dust", EffectColor(model), true);
         m->soundType = Obs::InteractableSoundType::Wood;
@@ -245,7 +252,7 @@ private:
         b->alwaysAnimate = o.Flag("alwaysAnimate", false);
         b->triggerToStart = Trigger(o.trigger);
         b->dontStartUnlessTriggered = bool(b->triggerToStart);
-        b->obsSound = Sound(body->transform(), false, 0.6f);
+        b->obsSound = Sound(body->transform(), false, 0.6f, model == "neonCube" ? "obstacle/bounce" : "obstacle/thud");
     }
 
     void Static(const TrackObstacleData& o, const std::string& model, GameObject& root, float hw) {
@@ -253,7 +260,7 @@ private:
         auto* s = root.AddComponent<Obs::StaticObstacles>();
         s->obsParticle = Effect(root.transform(), "Shimmer", EffectColor(model), false);
         s->obsParticleDistance = kEffectDistance;
-        s->obsSound = Sound(root.transform(), true, 2.0f);
+        s->obsSound = Sound(root.transform(), true, 2.0f, "obstacle/whirr");
     }
 
     // Rolling bodies are released beside the road and blown across it: each body's up is tilted
@@ -277,7 +284,7 @@ private:
             body->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Continuous);
             auto* roller = ball->AddComponent<Obs::RollingObstacles>();  // takes its tilt now, then hides
             roller->obstacleType = Obs::ObstacleType::Roller;
-            roller->obsSound = Sound(ball->transform(), true, 2.0f);
+            roller->obsSound = Sound(ball->transform(), true, 2.0f, "obstacle/roll");
             spawner->rollingObstacles.push_back(roller);
         }
         spawner->rollerSpawnTime = o.Number("rollerSpawnTime", 2.5f);
@@ -312,7 +319,7 @@ private:
         path->alwaysAnimate = o.Flag("alwaysAnimate", false);
         // Every path ball waits for a trigger: by default 80 m before its start.
         path->startTrigger = Trigger(o.trigger ? o.trigger : std::optional<float>(std::max(0.0f, o.along - 80.0f)));
-        path->obsSound = Sound(ball->transform(), true, 2.0f);
+        path->obsSound = Sound(ball->transform(), true, 2.0f, "obstacle/roll");
     }
 
     int Props(const TrackObstacleData& o, const std::string& name) {

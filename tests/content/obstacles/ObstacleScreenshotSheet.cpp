@@ -41,10 +41,10 @@ double MomentBefore(const Content::Visuals::RaceRunOptions& options, float along
 TEST(ObstacleScreenshotSheet, WritesPngsWhenAsked) {
     const char* dir = std::getenv("VX_OBSTACLE_SHOTS_DIR");
     if (!dir || !*dir) GTEST_SKIP() << "set VX_OBSTACLE_SHOTS_DIR to write the obstacle screenshots";
-    const Shot shots[] = {{"ToyHouse", "toyHammer", 32.0f},  {"Metaverse", "neonGate", 30.0f},
-                          {"Sky", "windmill", 40.0f},        {"Port", "container", 34.0f},
-                          {"Chocolate", "candyBall", 30.0f}, {"Desert", "boulder", 30.0f},
-                          {"Space", "satellite", 30.0f}};
+    const Shot shots[] = {{"ToyHouse", "toyHammer", 24.0f},  {"Metaverse", "neonGate", 20.0f},
+                          {"Sky", "windmill", 34.0f},        {"Port", "container", 26.0f},
+                          {"Chocolate", "candyBall", 22.0f}, {"Desert", "boulder", 22.0f},
+                          {"Space", "satellite", 22.0f}};
     for (const Shot& shot : shots) {
         const auto file = std::filesystem::path(VX_SOURCE_ASSETS) / "tracks" / shot.world / "Track_1.json";
         const auto track = TorvaneArcadeRacing::Content::LoadTrackData(file);
@@ -60,6 +60,7 @@ TEST(ObstacleScreenshotSheet, WritesPngsWhenAsked) {
         options.width = 800;
         options.height = 450;
         options.trackFile = file;
+        options.theme = shot.world;
         options.aiDriver = true;
         const double at = MomentBefore(options, along - shot.before);
         ASSERT_GT(at, 0.0) << shot.world;
