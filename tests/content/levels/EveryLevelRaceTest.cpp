@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ TEST_P(EveryLevelRace, SixCarsFinishARealRaceWithTheAIDriving) {
     ASSERT_TRUE(report.is_object()) << "no report (exit " << run.exitCode << "): " << run.err;
     const std::string track = report.value("track", std::string("?"));
     SCOPED_TRACE("level " + std::to_string(level) + ", " + track);
+    struct ReportOnFailure {
+        const std::string& report;
+        ~ReportOnFailure() {
+            if (::testing::Test::HasFailure()) std::cerr << "the race's report:\n" << report;
+        }
+    } reportOnFailure{run.out};
 
     const nlohmann::json& cars = report["cars"];
     ASSERT_EQ(cars.size(), 6u);
