@@ -31,11 +31,13 @@ struct Song {
         int bars;
         int firstBar;
         int occurrence;  // how many times this section has come before
+        int transpose;   // semitones: the last chorus lifts a whole tone, and the ending with it
     };
     std::vector<Section> form;
     std::map<std::string, std::vector<int>> progressions;  // per section letter, chord degree per bar
     int totalBars = 0;
 
+    double MidiIn(const Section& s, int degree, int octave) const { return s.transpose + Midi(degree, octave); }
     double Midi(int degree, int octave) const {
         const int n = int(scale.size());
         const int oct = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
@@ -134,7 +136,7 @@ void Melody(const Song& song, const Song::Section& s, const Json& part, std::vec
             if (last) degree = 7 + (chord % 7);
             if (!last && !strong && rng.Chance(restChance)) continue;
             const double len = m.notes[i].second * (last ? 1.0 : 0.9);
-            out.push_back({double(s.firstBar) * 4 + pair * 8 + beatInPair, len, song.Midi(degree, octave),
+            out.push_back({double(s.firstBar) * 4 + pair * 8 + beatInPair, len, song.MidiIn(s, degree, octave),
                            (strong ? 0.95 : 0.8) * (0.9 + 0.1 * rng.Uniform())});
         }
     }
@@ -152,7 +154,7 @@ void Chords(const Song& song, const Song::Section& s, const Json& part, std::vec
         const auto tones = ChordTones(chord, seventh);
         auto chordAt = [&](double beat, double len, double vel, double spread) {
             for (size_t k = 0; k < tones.size(); ++k)
-                out.push_back({b0 + beat + spread * double(k), len, song.Midi(tones[k], octave), vel});
+                out.push_back({b0 + beat + spread * double(k), len, song.MidiIn(s, tones[k], octave), vel});
         };
         if (pattern == "sustain") {
             chordAt(0, 4, 0.7, 0);
@@ -163,7 +165,7 @@ void Chords(const Song& song, const Song::Section& s, const Json& part, std::vec
             for (double beat = 0; beat < 4 - 1e-9; beat += step, ++k) {
                 const int idx = order[k % 6] % int(tones.size() + (seventh ? 0 : 1));
                 const int deg = idx < int(tones.size()) ? tones[size_t(idx)] : tones[0] + 7;
-                out.push_back({b0 + beat, step * 1.6, song.Midi(deg, octave), k % 2 ? 0.6 : 0.75});
+                out.push_back({b0 + beat, step * 1.6, song.MidiIn(s, deg, octave), k % 2 ? 0.6 : 0.75});
             }
         } else if (pattern == "stabs") {
             chordAt(1, 0.4, 0.7, 0);
@@ -186,7 +188,7 @@ void Bass(const Song& song, const Song::Section& s, const Json& part, std::vecto
     for (int bar = 0; bar < s.bars; ++bar) {
         const double b0 = double(s.firstBar + bar) * 4;
         const int root = song.Chord(s, bar);
-        const double r = song.Midi(root, octave), fifth = song.Midi(root + 4, octave), oct = r + 12;
+        const double r = song.MidiIn(s, root, octave), fifth = song.MidiIn(s, root + 4, octave), oct = r + 12;
         auto at = [&](double beat, double len, double midi, double vel) { out.push_back({b0 + beat, len, midi, vel}); };
         if (pattern == "root4") {
             for (int b = 0; b < 4; ++b) at(b, 0.9, b == 2 ? fifth : r, b == 0 ? 0.95 : 0.8);
@@ -198,9 +200,9 @@ void Bass(const Song& song, const Song::Section& s, const Json& part, std::vecto
             at(0, 0.7, r, 0.95), at(1.5, 0.4, r, 0.7), at(2, 0.7, fifth, 0.9), at(3.5, 0.4, fifth - 12 + 12, 0.7);
         } else if (pattern == "walk") {
             const int next = song.Chord(s, bar + 1 < s.bars ? bar + 1 : 0);
-            const double target = song.Midi(next, octave);
+            const double target = song.MidiIn(s, next, octave);
             at(0, 0.9, r, 0.9);
-            at(1, 0.9, song.Midi(root + 2, octave), 0.75);
+            at(1, 0.9, song.MidiIn(s, root + 2, octave), 0.75);
             at(2, 0.9, fifth, 0.8);
             at(3, 0.9, target + (rng.Chance(0.5) ? 1 : -1), 0.75);
         } else if (pattern == "funk") {
@@ -278,10 +280,13 @@ Stereo RenderMusic(const Json& t, int rate) {
     song.scale = kScales.at(t.value("scale", "major"));
     for (auto& [name, prog] : t["progressions"].items()) song.progressions[name] = prog.get<std::vector<int>>();
     std::map<std::string, int> seen;
+    int lift = 0;
     for (const Json& f : t["form"]) {
         const std::string name = f[0].get<std::string>();
         const int bars = f[1].get<int>();
-        song.form.push_back({name, bars, song.totalBars, seen[name.substr(0, 1)]++});
+        const int occurrence = seen[name.substr(0, 1)]++;
+        if (name == "A" && occurrence == 2 && t.value("lift", true)) lift = 2;
+        song.form.push_back({name, bars, song.totalBars, occurrence, lift});
         song.totalBars += bars;
     }
     const double beatSec = 60.0 / song.bpm;
