@@ -7,7 +7,6 @@
 #include "ui/localization/StaticUIText.h"
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 
 namespace Loc = Engine::Localization;
@@ -43,9 +42,11 @@ private:
 
 std::set<std::string> Placeholders(const std::string& text) {
     std::set<std::string> out;
-    static const std::regex placeholder(R"(\{([a-z_]+)\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
-        out.insert((*it)[1]);
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        out.insert(text.substr(open + 1, close - open - 1));
+    }
     return out;
 }
 
