@@ -22,8 +22,9 @@ using TorvaneArcadeRacing::Singletons::ReferenceHolder;
 
 struct Shot {
     const char* world;
-    const char* model;  // the first obstacle of this model is framed
+    const char* model;  // the first obstacle of this model (and kind, when given) is framed
     float before;       // metres short of it when the frame is taken
+    const char* kind = nullptr;
 };
 
 // The moment the player's car, driven by the AI, is `before` metres short of the obstacle.
@@ -43,15 +44,15 @@ TEST(ObstacleScreenshotSheet, WritesPngsWhenAsked) {
     if (!dir || !*dir) GTEST_SKIP() << "set VX_OBSTACLE_SHOTS_DIR to write the obstacle screenshots";
     const Shot shots[] = {{"ToyHouse", "toyHammer", 24.0f},  {"Metaverse", "neonGate", 20.0f},
                           {"Sky", "windmill", 34.0f},        {"Port", "container", 26.0f},
-                          {"Chocolate", "candyBall", 22.0f}, {"Desert", "boulder", 22.0f},
-                          {"Space", "satellite", 22.0f}};
+                          {"Chocolate", "spinningTop", 18.0f}, {"Desert", "boulder", 22.0f},
+                          {"Space", "satellite", 16.0f}};
     for (const Shot& shot : shots) {
         const auto file = std::filesystem::path(VX_SOURCE_ASSETS) / "tracks" / shot.world / "Track_1.json";
         const auto track = TorvaneArcadeRacing::Content::LoadTrackData(file);
         ASSERT_TRUE(track.ok()) << file;
         float along = -1.0f;
         for (const auto& o : track.track->obstacles)
-            if (o.model == shot.model) {
+            if (o.model == shot.model && (!shot.kind || TorvaneArcadeRacing::Content::KindName(o.kind) == shot.kind)) {
                 along = o.along;
                 break;
             }
