@@ -75,6 +75,21 @@ TEST_F(UIRenderTest, DrawsPanelsAndTextInFewDrawCalls) {
     const auto mid = PixelAt(270 - 180, 480 + 100);
     EXPECT_GT(mid[1], 150);
     EXPECT_LT(mid[0], 120);
+
+    // A key shows the focus: a yellow ring just outside the button's edge (its top at y = 100 +
+    // 140 units, 120 px from the bottom; the ring sits 10 units = 5 px beyond it).
+    const auto before = PixelAt(270, 960 - 120 - 3);
+    InputFeed::SetKey(Key::Down, true);
+    Frame();
+    InputFeed::BeginFrame();
+    InputFeed::SetKey(Key::Down, false);
+    Frame();
+    if (const char* dir = std::getenv("VX_UI_SHOTS_DIR")) Screenshot::SavePNG(std::string(dir) + "/focus.png");
+    const auto ring = PixelAt(270, 960 - 120 - 3);
+    EXPECT_LT(before[0] + before[1], 60) << "nothing there before";
+    EXPECT_GT(ring[0], 150) << "the ring is there";
+    EXPECT_GT(ring[1], 100);
+    EXPECT_LT(ring[2], 120) << "and it is the accent yellow";
 }
 
 }  // namespace
