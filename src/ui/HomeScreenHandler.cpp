@@ -11,6 +11,7 @@
 #include "services/AdMobAdsManager.h"
 #include "ui/HomeScreenOrientationHandler.h"
 #include "ui/PopupScreenHandler.h"
+#include "ui/SponsorCard.h"
 #include "ui/UIManager.h"
 #include "ui/localization/LocalizationManager.h"
 
@@ -294,6 +295,7 @@ void HomeScreenHandler::WatchAdToGetNitro() {
 }
 
 void HomeScreenHandler::OnClickBack() {
+    if (SponsorCard* card = SponsorCard::Instance(); card && card->TakesBackKey()) return;
     if (PopupScreenHandler* popups = Popups())
         popups->ShowPopup("title.quit", "button.yes", -1, "button.confirm", true, [] { Engine::Device::Quit(); },
                           nullptr);
@@ -301,8 +303,9 @@ void HomeScreenHandler::OnClickBack() {
 
 bool HomeScreenHandler::DriveKeyPressed() {
     using Engine::Input;
+    // Not the pad's east button: on the menus that is the back key.
     return Input::GetKeyDown(Engine::Key::W) || Input::GetKeyDown(Engine::Key::Space) ||
-           Input::GetGamepadButtonDown(Engine::GamepadButton::East) ||
+           Input::GetGamepadButtonDown(Engine::GamepadButton::Start) ||
            Input::GetGamepadAxis(Engine::GamepadAxis::RightTrigger) > 0.5f;
 }
 

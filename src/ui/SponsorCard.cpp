@@ -3,6 +3,7 @@
 #include "core/GameplayManager.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Runtime.h"
 #include "platform/services/Services.h"
 #include "platform/time/Time.h"
 #include "platform/ui/LayoutLoader.h"
@@ -29,7 +30,13 @@ void SponsorCard::Install() {
 }
 
 void SponsorCard::Awake() {
+    // The launcher scene is loaded again on a relaunch; the card already kept stays the one.
+    if (instance_ && instance_.Get() != this) {
+        Engine::Destroy(&gameObject());
+        return;
+    }
     instance_ = Engine::Ref<SponsorCard>(this);
+    Engine::DontDestroyOnLoad(&gameObject());
 }
 
 void SponsorCard::OnDestroy() {
@@ -87,6 +94,10 @@ void SponsorCard::Finish(bool rewarded) {
     if (outcome) outcome(rewarded);
 }
 
+bool SponsorCard::TakesBackKey() const {
+    return showing() || backClosedFrame_ == Engine::Time::frameCount();
+}
+
 void SponsorCard::Refresh() {
     if (shown_ < 0) return;
     const Layout& l = layouts[size_t(shown_)];
@@ -99,6 +110,7 @@ void SponsorCard::Update() {
     // Real time: an ad watched over a paused race still ends.
     left_ -= float(Engine::Time::unscaledDeltaTime());
     if (Engine::Input::BackKeyDown()) {
+        backClosedFrame_ = Engine::Time::frameCount();
         Close();
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <cstdint>
 
 class SponsorCard : public Engine::Component {
 public:
@@ -34,6 +35,9 @@ public:
     // The player closed the card before the end.
     void Close();
     bool showing() const { return bool(outcome_); }
+    // The back key of this frame belongs to the card (it is up, or that key just closed it), so
+    // the screen under it must not act on it too.
+    bool TakesBackKey() const;
     float secondsLeft() const { return left_; }
 
     // Builds both layouts (assets/layouts/sponsor.portrait.json, sponsor.landscape.json).
@@ -51,4 +55,5 @@ private:
     Engine::AdsService::RewardedOutcome outcome_;
     float left_ = 0.0f;
     int shown_ = -1;
+    uint64_t backClosedFrame_ = UINT64_MAX;
 };

@@ -61,6 +61,7 @@ protected:
         Seconds(1.0);
     }
     UIManager& ui() { return *UIManager::Instance(); }
+    Engine::UI::UISystem& ui_system() { return UISessionFixture::ui; }
     HomeScreenHandler& home() { return *static_cast<HomeScreenHandler*>(ui().Screen(ScreenName::Home)); }
     SettingsScreenHandler& settings() {
         return *static_cast<SettingsScreenHandler*>(ui().Screen(ScreenName::Settings));
