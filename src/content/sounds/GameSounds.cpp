@@ -88,7 +88,8 @@ void AddSoundManager(Engine::Scene& scene) {
     manager->equipSoundsUI = SoundLibrary::Numbered("ui/equip_", Cars::CarModelLibrary::kPlayerCarCount);
 
     for (int i = 0; i < kImpactSourcePool; ++i) {
-        Engine::AudioSource* impact = AddSource(*go, "ImpactSound", 0.9f, false, 0.0f);
+        // Props are hit in bunches; at full level a row of them would bury the car's own crash.
+        Engine::AudioSource* impact = AddSource(*go, "ImpactSound", 0.55f, false, 0.0f);
         impact->minDistance = 8.0f;
         impact->maxDistance = 120.0f;
         manager->interactablesSounds.push_back(impact);
@@ -112,7 +113,7 @@ void AttachCarSounds(Engine::GameObject& root, bool isBot) {
     sounds->brakeSound = AddSource(*holder, "BurnoutSound", 0.5f, true, blend);
     sounds->crashSound = AddSource(*holder, "CrashSound", 1.0f, false, blend);
     sounds->landingSound = AddSource(*holder, "LandingSound", 0.7f, false, blend);
-    sounds->scrapeSound = AddSource(*holder, "ScrapeSound", 0.6f, false, blend);
+    sounds->scrapeSound = AddSource(*holder, "ScrapeSound", 0.4f, false, blend);
     sounds->engineMaxVolume = isBot ? 0.45f : 0.5f;
     sounds->engineLowSpeedPitch = 0.55f;
     sounds->engineHighSpeedPitch = 1.0f;

@@ -240,7 +240,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(std::string& error) {
         error = "no sound device";
         return nullptr;
     }
-    impl = MakeContext(std::move(impl), nullptr, error);
+    // OpenAL Soft's limiter keeps a pile-up of loud sounds (a crash into a wall of props) from
+    // clipping the output.
+    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    impl = MakeContext(std::move(impl), attrs, error);
     if (!impl) return nullptr;
     Impl* raw = impl.get();
     raw->streamer = std::thread([raw] { raw->StreamLoop(); });
@@ -261,7 +264,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int frequency, Sink s
         return nullptr;
     }
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+                            ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     if (!alcIsRenderFormatSupportedSOFT(impl->device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         error = "the loopback device cannot render " + std::to_string(frequency) + " Hz float stereo";
         return nullptr;

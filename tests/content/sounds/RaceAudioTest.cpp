@@ -121,3 +121,31 @@ TEST(RaceAudio, TheEngineClimbsInPitchAsThePlayerPicksUpSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole race on a level full of props and obstacles, crashes and all: the mix never clips.
+TEST(RaceAudio, AWholeRaceNeverClips) {
+    float peak = 0.0f;
+    double energy = 0.0;
+    size_t frames = 0;
+    Engine::AudioSystem audio([&]() -> std::unique_ptr<Engine::AudioBackend> {
+        std::string error;
+        return Engine::OpenALBackend::OpenLoopback(
+            kRate, [&](const float* s, int n) {
+                for (int i = 0; i < 2 * n; ++i) peak = std::max(peak, std::abs(s[i])), energy += double(s[i]) * s[i];
+                frames += size_t(n);
+            },
+            error);
+    });
+    Content::Visuals::RaceRunOptions options;
+    options.audioSystem = &audio;
+    options.level = 2;
+    Content::Visuals::RaceRun run(options, nullptr);
+    while (run.time() < 95.0) run.StepFrame();
+    ASSERT_GT(frames, size_t(kRate) * 90);
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(std::sqrt(energy / double(2 * frames)), 0.02) << "a race is heard";
+}
+
+}  // namespace
