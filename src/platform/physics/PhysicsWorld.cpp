@@ -707,7 +707,10 @@ void PhysicsWorld::PushTransforms() {
         btTransform local = ColliderLocalPose(e, *e.body);
         if (SamePose(local, e.local)) continue;
         e.local = local;
-        if (e.trigger) continue;  // followers are placed below
+        if (e.trigger) {
+            e.body->followersMoved = true;  // placed below
+            continue;
+        }
         if (e.body->direct) {
             e.body->rebuild = true;  // no longer at the origin: it needs the compound
         } else if (e.childIndex >= 0 && e.childIndex < e.body->compound->getNumChildShapes()) {
@@ -724,9 +727,15 @@ void PhysicsWorld::PushTransforms() {
         if (t.version() != b.transformVersion) {
             b.transformVersion = t.version();
             btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
-            if (!SamePose(pose, b.body->getWorldTransform())) TeleportBody(b, pose);
+            if (!SamePose(pose, b.body->getWorldTransform())) {
+                TeleportBody(b, pose);  // the followers go with it
+                b.followersMoved = false;
+            }
         }
-        MoveFollowers(b);
+        // Every other change of the body's pose (a step, a teleport, a rebuild) placed its
+        // followers already; only those whose own offset changed above still need it.
+        if (b.followersMoved) MoveFollowers(b);
+        b.followersMoved = false;
     }
 }
 

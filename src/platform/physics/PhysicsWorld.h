@@ -76,6 +76,7 @@ struct BodyEntry {
     btTransform previous = btTransform::getIdentity();  // the two last steps, for interpolation
     btTransform current = btTransform::getIdentity();
     bool hasKinematicTarget = false;
+    bool followersMoved = false;  // a trigger's offset changed since its followers were placed
     // One part placed at the body's origin is the body's shape itself (Bullet only sweeps convex
     // shapes for continuous detection); anything else goes into the compound.
     bool direct = false;
