@@ -12,7 +12,10 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/TrailRenderer.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 using namespace Engine;
@@ -45,6 +48,15 @@ protected:
         renderer_.reset();
         context_.reset();
         QualitySettings::SetQualityLevel(1);
+        std::error_code ignored;
+        for (const std::filesystem::path& shot : shots_) std::filesystem::remove(shot, ignored);
+    }
+
+    // A file of this process only: several suites may run at once on one machine.
+    std::string ShotPath(const std::string& name) {
+        shots_.push_back(std::filesystem::temp_directory_path() /
+                         (name + "-" + std::to_string(::getpid()) + ".png"));
+        return shots_.back().string();
     }
 
     void Frame() {
@@ -65,6 +77,7 @@ protected:
         return At(v.x, 1.0f - v.y);
     }
 
+    std::vector<std::filesystem::path> shots_;
     std::unique_ptr<OffscreenContext> context_;
     std::unique_ptr<RenderSystem> renderer_;
     VirtualClock clock_;
@@ -80,7 +93,7 @@ TEST_F(RenderSystemTest, LitSceneHasSkyGroundAndCars) {
     volume->profile->Add<Vignette>().intensity = 0.25f;
     QualitySettings::SetQualityLevel(2);
     Frame();
-    ASSERT_TRUE(Screenshot::SavePNG("/tmp/render_lit_scene.png"));
+    ASSERT_TRUE(Screenshot::SavePNG(ShotPath("render_lit_scene")));
     EXPECT_EQ(width_, kWidth);
     EXPECT_EQ(height_, kHeight);
 
@@ -214,7 +227,7 @@ TEST_F(RenderSystemTest, MotionBlurSmearsWhenTheCameraTurns) {
     size_t changed = 0;
     for (size_t i = 0; i < sharp.size(); i += 4) changed += std::abs(int(sharp[i]) - int(blurred[i])) > 12;
     EXPECT_GT(changed, sharp.size() / 4 / 50) << "blur should change edges across the frame";
-    Screenshot::SavePNG("/tmp/render_motion_blur.png");
+    Screenshot::SavePNG(ShotPath("render_motion_blur"));
 
     // A jump of the camera (respawn, finish shot) is a cut, not motion.
     scene.camera->transform().Translate({0, 0, 30});
@@ -325,7 +338,7 @@ TEST_F(RenderSystemTest, ParticlesAndTrailsDrawOverTheScene) {
         runtime_->StepFrame(1.0 / 60.0);
     }
     Frame();
-    Screenshot::SavePNG("/tmp/render_particles.png");
+    Screenshot::SavePNG(ShotPath("render_particles"));
     EXPECT_GT(renderer_->stats().particles, 50);
     EXPECT_EQ(renderer_->stats().trails, 1);
     const Pixel onTrail = AtWorld(*scene.camera, {0.0f, 1.0f, 12.0f});
