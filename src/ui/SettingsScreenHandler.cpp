@@ -197,6 +197,19 @@ Engine::Sequence SettingsScreenHandler::SwitchOrientationRoutine(bool landscape)
         switchingOrientation_ = false;
         co_return;
     }
+    if (Engine::Time::timeScale() == 0.0f) {
+        // Over a paused race the race stays where it was: the loading screen goes, then the
+        // settings screen slides out and the pause popup comes back in the new layout.
+        if (PopupScreenHandler* popups = Popups()) popups->ShowLoadingScreen(false);
+        auto cleared = Engine::WaitWhile([] {
+            PopupScreenHandler* popups = Popups();
+            return popups && popups->isLoadingScreenActive();
+        });
+        co_await cleared;
+        switchingOrientation_ = false;
+        if (UIManager* manager = UIManager::Instance()) manager->HideScreen(nullptr, {});
+        co_return;
+    }
     ui->HideScreen(
         [self] {
             if (PopupScreenHandler* popups = Popups()) popups->ShowLoadingScreen(false);

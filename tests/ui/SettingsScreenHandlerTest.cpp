@@ -6,6 +6,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Time.h"
+#include "ui/PopUpsScreenOrientationHandler.h"
 #include "ui/localization/LocalizationManager.h"
 
 #include <filesystem>
@@ -227,6 +228,33 @@ TEST_F(SettingsScreenTest, BackOverAPausedRaceReturnsToThePausePopup) {
     EXPECT_FALSE(home().gameObject().activeSelf()) << "the home screen is not shown over a paused race";
     EXPECT_FALSE(settings().gameObject().activeSelf());
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(SettingsScreenTest, SwitchingOverAPausedRaceKeepsTheRaceAndItsPausePopup) {
+    EnterTheme();
+    GameplayManager::raceStatus = RaceStatus::Race;
+    ui().ShowScreen(ScreenName::HUD, nullptr, {});
+    Seconds(1.0);
+    popups().ShowPausePopup();
+    Seconds(0.8);
+    popups().SettingsButton->Click();
+    Seconds(1.5);
+    ASSERT_TRUE(settings().gameObject().activeSelf());
+    Flip("OrientationToggle");
+    Seconds(3.0);
+    EXPECT_EQ(GameplayManager::currentOrientation, OrientationType::Landscape);
+    EXPECT_FALSE(popups().isLoadingScreenActive());
+    EXPECT_TRUE(popups().pauseGO->activeSelf()) << "the pause popup is back";
+    const Engine::GameObject* landscapeRoot =
+        popups().GetComponent<PopUpsScreenOrientationHandler>()->popupScreenGOs[1].Get();
+    bool inLandscapeLayout = false;
+    for (const Engine::Transform* t = &popups().pauseGO->transform(); t; t = t->parent())
+        inLandscapeLayout |= &t->gameObject() == landscapeRoot;
+    EXPECT_TRUE(inLandscapeLayout) << "the pause popup of the new layout";
+    EXPECT_FALSE(home().gameObject().activeSelf());
+    EXPECT_FALSE(settings().gameObject().activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the race stays frozen";
+    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
 }
 
 TEST_F(SettingsScreenTest, SwitchingToLandscapeEndsOnHomeInLandscapeAndIsStored) {
