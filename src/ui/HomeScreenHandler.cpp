@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/UITweens.h"
 #include "services/AdMobAdsManager.h"
 #include "ui/HomeScreenOrientationHandler.h"
@@ -208,6 +209,8 @@ void HomeScreenHandler::HideScreen(std::function<void()> onComplete) {
 }
 
 void HomeScreenHandler::StartRace() {
+    // The finger that pressed the start area keeps holding: it drives the car from here on.
+    if (Engine::UI::UISystem* ui = Engine::UI::UISystem::Current()) ui->HandOver(startTrigger.Get());
     TrackManager* levels = TrackManager::Instance();
     LogAnalyticsEvent("Race", "Status", "Started");
     LogAnalyticsEvent("Race", "Level", std::to_string(levels ? levels->currentLevel : 0));

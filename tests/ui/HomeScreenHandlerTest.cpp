@@ -127,6 +127,21 @@ TEST_F(HomeScreenTest, APressOnTheStartAreaStartsTheRaceOnce) {
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Race/Status/Started", "Race/Level/4", "Race/VisualLevel/5"}));
 }
 
+TEST_F(HomeScreenTest, TheFingerThatPressesStartGoesOnDriving) {
+    EnterTheme();
+    GameplayManager::raceStatus = RaceStatus::StartLine;
+    Engine::InputFeed::TouchDown(0, {270, 480});  // the middle of the start area
+    Frame();
+    ASSERT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
+    Frames(3);
+    auto* input = TorvaneArcadeRacing::Singletons::ReferenceHolder::Instance()->inputController.Get();
+    ASSERT_NE(input, nullptr);
+    EXPECT_GT(input->AccelInput(), 0.0f) << "still held, the finger drives";
+    Engine::InputFeed::TouchUp(0, {270, 480});
+    Frames(2);
+    EXPECT_EQ(input->AccelInput(), 0.0f);
+}
+
 TEST_F(HomeScreenTest, TheDriveKeyStartsTheRaceButNotUnderAPopup) {
     EnterTheme();
     home().OnClickBack();

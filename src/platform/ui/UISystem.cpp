@@ -87,6 +87,16 @@ UISystem::Finger* UISystem::FindFinger(int id) {
     return nullptr;
 }
 
+void UISystem::HandOver(const Component* handler) {
+    if (!handler) return;
+    for (Finger& f : fingers_) {
+        if (!f.active || (f.press.Get() != handler && f.drag.Get() != handler)) continue;
+        f.active = false;
+        for (Touch& t : Input::State().touches)
+            if (t.fingerId == f.id) t.claimedByUI = false;
+    }
+}
+
 void UISystem::RouteTouches() {
     InputState& state = Input::State();
     for (Finger& f : fingers_) {

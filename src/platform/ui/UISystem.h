@@ -52,6 +52,10 @@ public:
     // navigable widgets; explicit neighbours win over geometry.
     void MoveFocus(Vector2 direction);
     void SubmitFocused();
+    // Hands the fingers pressing `handler` to the game: they stop belonging to the interface (no
+    // up or click follows) and read as unclaimed from now on, so the press that starts a race
+    // goes on to drive it.
+    void HandOver(const Component* handler);
 
     // Distance (canvas units) a finger travels before a press becomes a drag.
     float dragThreshold = 14.0f;
