@@ -107,16 +107,22 @@ void BM_RaceFrameNull(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameNull)->Unit(benchmark::kMicrosecond);
 
-// From nothing to the race's first frame, headless: the launcher, the race scene with its road
-// and its collision data, the grid of six cars, and one frame. The race is torn down untimed.
+// From nothing to the first frame with the field on the grid, headless: the launcher, the race
+// scene with its road and its collision data, the six cars, and the frames until they stand on
+// their slots (the grid spawns them as it starts). The race is torn down untimed.
 void BM_RaceStartToFirstFrame(benchmark::State& state) {
+    constexpr int kMostFrames = 120;
     Engine::NullRenderSystem renderer(1280, 720);
     std::unique_ptr<RaceRun> run;
     for (auto _ : state) {
         run = std::make_unique<RaceRun>(BenchRace(1280, 720, 1), &renderer);
-        run->StepFrame();
+        int frames = 0;
+        do {
+            run->StepFrame();
+        } while (CarsOnTrack() < 6 && ++frames < kMostFrames);
         state.PauseTiming();
         state.counters["cars"] = double(CarsOnTrack());
+        state.counters["frames"] = double(frames + 1);
         run.reset();
         state.ResumeTiming();
     }
