@@ -422,6 +422,10 @@ void PopupScreenHandler::ShowPausePopup() {
             Engine::AudioListener::volume = volume;
         });
     });
+    // The back key (Escape) backs out of the pause as Resume does.
+    onBackAction = [this] {
+        if (pauseGO && pauseGO->activeSelf() && ResumeButton) ResumeButton->Click();
+    };
     BindButton(SettingsButton.Get(), settingsBinding_, [this] {
         PauseOutAnimation([this] {
             SetActiveScreen(PopUpType::None);

@@ -21,7 +21,12 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/GameHUDHandler.h"
+#include "ui/GameHUDOrientationHandler.h"
+#include "ui/ResultScreenHandler.h"
+#include "ui/ResultScreenOrientationHandler.h"
 #include "ui/UIManager.h"
 
 #include <cstdlib>
@@ -115,11 +120,26 @@ void BuildTestScene(Engine::Scene& scene) {
 
 }  // namespace
 
+// A screen on a canvas of its own (over the home screen's 10 and under the popups' 100): built
+// asleep, so that it wakes only when the screen manager shows it.
+template <class Screen, class Orientation>
+Engine::GameObject* AddScreen(Engine::GameObject& ui, const char* name, int sorting) {
+    Engine::GameObject* go = Engine::GameObject::CreateChild(ui.transform(), name);
+    go->SetActive(false);
+    go->AddComponent<Engine::UI::RectTransform>();
+    go->AddComponent<Engine::UI::Canvas>()->sortingOrder = sorting;
+    go->AddComponent<Screen>();
+    go->AddComponent<Orientation>()->BuildLayouts();
+    return go;
+}
+
 void BuildScreens(Engine::Scene& scene) {
     Engine::GameObject* ui = Engine::GameObject::Create("UIManager", &scene);
-    Engine::GameObject* hud = Engine::GameObject::CreateChild(ui->transform(), "GameHUD");
-    hud->AddComponent<GameHUDHandler>();
+    Engine::GameObject* hud = AddScreen<GameHUDHandler, GameHUDOrientationHandler>(*ui, "GameHUD", 10);
+    Engine::GameObject* result = AddScreen<ResultScreenHandler, ResultScreenOrientationHandler>(*ui, "ResultScreen", 30);
     auto* manager = ui->AddComponent<TorvaneArcadeRacing::Singletons::UIManager>();
+    manager->gameHUDHandler = Engine::Ref<GameHUDHandler>(hud->GetComponent<GameHUDHandler>());
+    manager->resultScreenHandler = Engine::Ref<ScreenBase>(result->GetComponent<ResultScreenHandler>());
     AddBetweenRaceScreens(*ui, *manager);
     Engine::GameObject::Create("InputController", &scene)
         ->AddComponent<TorvaneArcadeRacing::Gameplay::Inputs::InputController>();

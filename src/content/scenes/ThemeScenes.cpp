@@ -2,7 +2,6 @@
 
 #include "content/rigs/TestRaceScene.h"
 #include "content/scenery/TrackScenery.h"
-#include "content/scenes/LaunchStandIns.h"
 #include "content/themes/ThemeDefinition.h"
 #include "content/track/TrackData.h"
 #include "content/track/TrackValidator.h"
@@ -27,8 +26,6 @@ void BuildThemeScene(Engine::Scene& scene, const std::string& sceneName) {
     Visuals::RaceSceneOptions options;
     options.theme = sceneName;
     Visuals::DressRaceScene(scene, options);
-    Engine::GameObject::Create("NextLevelOnPress", &scene)
-        ->AddComponent<NextLevelOnPressAfterFinishUntilResultScreenExists>();
 }
 
 Engine::GameObject* BuildThemeTrack(const std::string& sceneName, int levelCount) {

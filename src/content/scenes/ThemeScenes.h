@@ -1,7 +1,7 @@
 #pragma once
 // The theme scenes and the tracks they play. Each theme of the level catalogue has a scene of
 // its own name: the screens and input controller, the theme's sky, light and fog, the chase
-// camera and the stand-in press after the finish. The track is not part of the scene: the level manager loads
+// camera. The track is not part of the scene: the level manager loads
 // it as the template "Track/<Scene>/Track_<n>", whose builder reads the track file, checks it
 // and builds the centre line, road, start and finish lines with the theme's road and scenery.
 

@@ -1,5 +1,6 @@
 // From the launcher into the current level's theme scene and its track, the six cars on the
-// grid, a press to start, and the stand-in that goes on to the next level after the finish.
+// grid, a press to start, and after the finish the result screen that pays the race, saves and
+// goes on to the next level.
 #include "content/rigs/RaceFixture.h"
 
 #include "content/GameContent.h"
@@ -9,6 +10,8 @@
 #include "gameplay/spline/SplineController.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UISystem.h"
+#include "ui/ResultScreenHandler.h"
+#include "ui/UIManager.h"
 
 #include <fstream>
 #include <sstream>
@@ -78,29 +81,36 @@ TEST_F(LaunchTest, ASavedLevelLaunchesIntoItsOwnWorld) {
     EXPECT_EQ(Cars(), 6);
 }
 
-TEST_F(LaunchTest, APressAfterTheFinishGoesOnToTheNextLevelAndSavesIt) {
+TEST_F(LaunchTest, TheResultScreenPaysSavesAndContinuesToTheNextLevel) {
     Relaunch();
+    const int32_t cashBefore = gameData().gameConsumablesData.cash;
     FingerDown();
     Frames(2);
-    // The player crosses the line with the finger still down: that press does not count.
+    ASSERT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
+    FingerUp();
+    session().currentPlayerRank = 1;
     GameplayManager::raceStatus = RaceStatus::FinishLine;
-    Seconds(3.0);
-    EXPECT_EQ(rt->activeScene().name(), "ToyHouse");
-    FingerUp();
-    Frames(2);
-    FingerDown();
-    Frames(2);
-    FingerUp();
-    Seconds(2.0);
-    EXPECT_EQ(rt->activeScene().name(), "Metaverse");
-    EXPECT_EQ(levels().currentLevel, 1);
-    EXPECT_EQ(levels().currentVisualLevel, 2);
-    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::StartLine);
+    session().playerJustFinished.Raise();
+    Seconds(5.1);
+    auto* ui = TorvaneArcadeRacing::Singletons::UIManager::Instance();
+    ASSERT_EQ(ui->currentScreen, ScreenName::Result);
+    // Paid and saved at once, before the counters run.
     auto saved = SavedRecord();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->currentLevel, 1);
     EXPECT_EQ(saved->currentVisualLevel, 2);
     EXPECT_EQ(saved->totalLevel, levels().totalLevels);
+    EXPECT_EQ(saved->gameCurrencyData.cash, cashBefore + 200);
+    EXPECT_EQ(rt->activeScene().name(), "ToyHouse") << "nothing goes on before Continue";
+
+    Seconds(2.0);  // the entry hands over the buttons
+    auto* result = static_cast<ResultScreenHandler*>(ui->Screen(ScreenName::Result));
+    result->continueButton->Click();
+    Seconds(3.0);
+    EXPECT_EQ(rt->activeScene().name(), "Metaverse");
+    EXPECT_EQ(levels().currentLevel, 1);
+    EXPECT_EQ(levels().currentVisualLevel, 2);
+    EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::StartLine);
 }
 
 }  // namespace VoltrixTests
