@@ -53,7 +53,8 @@ void ReferenceHolder::ClearSceneReferences() {
 
 void ReferenceHolder::FindSceneReferences() {
     inputController = Engine::FindObjectOfType<Gameplay::Inputs::InputController>();
-    gameHUDHandler = Engine::FindObjectOfType<GameHUDHandler>();
+    // The HUD sleeps until the screen manager shows it.
+    gameHUDHandler = Engine::FindObjectOfType<GameHUDHandler>(true);
     uIManager = Engine::FindObjectOfType<UIManager>();
     cameraController = Engine::FindObjectOfType<Gameplay::CameraController>();
 }

@@ -115,6 +115,12 @@ std::string GameHUDHandler::LevelText(const std::string& theme, int32_t visualLe
     return word + std::to_string(visualLevel);
 }
 
+std::string GameHUDHandler::PositionText(int32_t rank, bool french) {
+    // French ordinals are 1er, 2e, 3e...: the English suffixes would read as a mistake there.
+    const std::string suffix = french ? (rank == 0 ? "er" : "e") : GameplayManager::PositionSideText(rank, false);
+    return GameplayManager::SetSuperscriptText(std::to_string(rank + 1), suffix);
+}
+
 void GameHUDHandler::WriteLevelText() {
     TrackManager* levels = TrackManager::Instance();
     if (!levels) return;
@@ -142,9 +148,7 @@ void GameHUDHandler::PeriodicRefresh() {
         if (fillAnim_) fillAnim_.Kill();
         fillAnim_ = UT::Fill(*fill, std::clamp(gm->currentLvlCompletionPercent, 0.0f, 1.0f), kFillSeconds);
     }
-    if (Text* pos = positionTxt.Get())
-        pos->SetText(GameplayManager::SetSuperscriptText(std::to_string(gm->currentPlayerRank + 1),
-                                                         GameplayManager::PositionSideText(gm->currentPlayerRank, false)));
+    if (Text* pos = positionTxt.Get()) pos->SetText(PositionText(gm->currentPlayerRank, French()));
     if (Text* speed = speedTxt.Get()) speed->SetText(std::to_string(gm->currentPlayerSpeed));
 
     const TrackManager* levels = TrackManager::Instance();

@@ -41,6 +41,8 @@ public:
     // The 0.1 s refresh is running.
     bool Refreshing() const { return bool(refresh_); }
     // Level text in the current orientation and language, as ShowScreen writes it.
+    // The place with its ordinal raised ("1<sup>st</sup>", "1<sup>er</sup>").
+    static std::string PositionText(int32_t rank, bool french);
     static std::string LevelText(const std::string& theme, int32_t visualLevel, bool landscape, bool french);
 
     void OnEnable() override;
