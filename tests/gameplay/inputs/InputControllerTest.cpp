@@ -199,7 +199,7 @@ TEST_F(InputControllerTest, ARealFingerTakesOverFromTheVirtualOne) {
 
 TEST_F(InputControllerTest, NitroAndRestartKeysAndButtonsGoThroughTheHUD) {
     GameHUDHandler& hud = *UIManager::Instance()->gameHUDHandler.Get();
-    UIManager::Instance()->ShowScreen(ScreenName::HUD, nullptr, {});
+    hud.gameObject().SetActive(true);  // as the screen manager wakes it for the race
     hud.nitroLeft = 2;
     session().playerStoppedNitro.Raise();  // the HUD takes up the count and frees its button
     int used = 0;
