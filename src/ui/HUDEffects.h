@@ -12,7 +12,7 @@
 // the edge (a gradient from dark to clear makes a vignette).
 class EdgeVignette : public Engine::UI::Image {
 public:
-    float depth = 160.0f;
+    float depth = 64.0f;
 
     void Populate(Engine::UI::DrawList& list, Engine::UI::RectTransform& rt, float alpha) override;
 };
@@ -22,8 +22,8 @@ public:
 // `width` units wide. Rotating the element spins the ring.
 class SpeedStreaks : public Engine::UI::Image {
 public:
-    int count = 28;
-    float length = 0.32f;
+    int count = 20;
+    float length = 0.24f;
     float width = 14.0f;
     uint32_t seed = 7;
 

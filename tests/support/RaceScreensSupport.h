@@ -56,6 +56,9 @@ protected:
         Engine::GameObject::Create("TrackManager")->AddComponent<TrackManager>();
         rt->LoadSceneImmediate("Theme");
         Frame();
+        // Home leaves first, as when a race starts, so the race screens show at once.
+        ui().HideScreen(nullptr, {});
+        Seconds(0.6);
     }
     void TearDown() override {
         UISessionFixture::TearDown();

@@ -105,6 +105,8 @@ TEST_F(GameHUDTest, NitroIsTakenFromTheStockOnlyWhenTheRaceFinishes) {
     // Restarted: the next scene's HUD starts from the untouched stock.
     rt->LoadSceneImmediate("Theme");
     Frame();
+    ui().HideScreen(nullptr, {});
+    Seconds(0.6);
     ShowHUD();
     EXPECT_EQ(hud().nitroLeft, 2);
     EXPECT_FALSE(hud().restartStarted);

@@ -43,6 +43,8 @@ TEST_F(ResultScreenTest, EveryPlacePaysItsRewardAndIsSavedBeforeTheCounters) {
     for (int rank = 0; rank < 6; ++rank) {
         rt->LoadSceneImmediate("Theme");
         Frame();
+        ui().HideScreen(nullptr, {});
+        Seconds(0.6);
         const GameConsumablesData before = data().gameConsumablesData;
         const int32_t level = levels().currentVisualLevel, index = levels().currentLevel;
         Finish(rank);
@@ -150,6 +152,8 @@ TEST_F(ResultScreenTest, AReviewIsAskedOnlyForAWinFromLevelFourWhileUnset) {
     for (const Case& c : cases) {
         rt->LoadSceneImmediate("Theme");
         Frame();
+        ui().HideScreen(nullptr, {});
+        Seconds(0.6);
         Engine::Prefs::SetInt("PlayerReviewed", c.reviewed);
         levels().currentVisualLevel = c.levelBefore;
         reviews = 0;

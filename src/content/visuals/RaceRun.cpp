@@ -1,5 +1,9 @@
 #include "content/visuals/RaceRun.h"
 
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
+#include "ui/UIManager.h"
+
 #include "content/rigs/CarRigs.h"
 #include "content/rigs/TestRaceScene.h"
 #include "content/scenes/LauncherScene.h"
@@ -44,6 +48,12 @@ RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSys
     runtime_->AddSystem(&physics_);
     if (renderSystem) runtime_->AddSystem(renderSystem);
     if (options.audioSystem) runtime_->AddSystem(options.audioSystem);
+    if (options.interface) {
+        tweens_ = std::make_unique<Engine::TweenManager>();
+        ui_ = std::make_unique<Engine::UI::UISystem>();
+        runtime_->AddSystem(tweens_.get());
+        runtime_->AddSystem(ui_.get());
+    }
     RaceSceneOptions sceneOptions;
     if (!options.theme.empty()) sceneOptions.theme = options.theme;
     sceneOptions.trackFile = options.trackFile;
@@ -124,6 +134,11 @@ void RaceRun::StepFrame() {
     // The graphics manager picks the device's level when it starts (the first frame); the run
     // wants its own, announced so the cars' shadow hulls follow.
     if (frames_ == 0) ApplyQuality();
+    // Once the screen manager has shown home (its first frame), home leaves while the grid
+    // waits, so that the held finger lands on the road rather than on the start area, and the
+    // HUD is in when the race starts.
+    if (frames_ == 0 && options_.interface)
+        if (auto* ui = TorvaneArcadeRacing::Singletons::UIManager::Instance()) ui->ShowScreen(ScreenName::HUD, nullptr, {});
     ++frames_;
     Engine::InputFeed::BeginFrame();
     if (fingerDown_) Engine::InputFeed::TouchMove(0, finger_);

@@ -13,6 +13,13 @@
 #include <optional>
 #include <string>
 
+namespace Engine {
+class TweenManager;
+namespace UI {
+class UISystem;
+}
+}  // namespace Engine
+
 namespace Content::Visuals {
 
 enum class ScreenshotScene { Race, Showroom };
@@ -37,6 +44,9 @@ struct RaceRunOptions {
     // The sound output's system (a loopback recording, say); none: the race is silent. It must
     // outlive the run.
     Engine::RuntimeSystem* audioSystem = nullptr;
+    // The screens drawn over the race, with their animations: the home screen on the grid and
+    // the HUD from the start on.
+    bool interface = false;
 };
 
 class RaceRun {
@@ -67,6 +77,8 @@ private:
     RaceRunOptions options_;
     Engine::VirtualClock clock_;
     Engine::PhysicsSystem physics_;
+    std::unique_ptr<Engine::TweenManager> tweens_;
+    std::unique_ptr<Engine::UI::UISystem> ui_;
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::Vector2 finger_{0.0f};
     bool fingerDown_ = false;

@@ -1,0 +1,152 @@
+// The race HUD mid-race, the pause popup over it and the result screen, drawn for real
+// (offscreen GL) in both orientations and both languages, with a check that no text overflows
+// its box, leaves the window or overlaps another text. With VX_UI_SHOTS_DIR set the frames are
+// written there as PNGs for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include "content/visuals/RaceRun.h"
+#include "core/GameplayManager.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/storage/Prefs.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "ui/GameHUDHandler.h"
+#include "ui/PopupScreenHandler.h"
+#include "ui/ResultScreenHandler.h"
+#include "ui/UIManager.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace Engine;
+using Content::Visuals::RaceRun;
+using Content::Visuals::RaceRunOptions;
+using TorvaneArcadeRacing::Singletons::GameplayManager;
+using TorvaneArcadeRacing::Singletons::OrientationType;
+using TorvaneArcadeRacing::Singletons::RaceStatus;
+using TorvaneArcadeRacing::Singletons::UIManager;
+
+namespace {
+
+struct ShotCase {
+    int width, height;
+    const char* language;
+};
+
+class RaceScreensShotsTest : public ::testing::TestWithParam<ShotCase> {
+protected:
+    void SetUp() override {
+        const ShotCase c = GetParam();
+        prefs_ = std::filesystem::temp_directory_path() / fmt::format("voltrix-race-shots-{}.json", ::getpid());
+        std::filesystem::remove(prefs_);
+        Prefs::UseFile(prefs_);
+        Prefs::SetInt("langset", std::string(c.language) == "fr" ? 1 : 0);
+        context_ = OffscreenContext::Create(c.width, c.height);
+        if (!context_) GTEST_SKIP() << "no offscreen GL context on this machine";
+        renderer_ = std::make_unique<RenderSystem>(*context_);
+        RaceRunOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.interface = true;
+        run_ = std::make_unique<RaceRun>(o, renderer_.get());
+    }
+    void TearDown() override {
+        run_.reset();
+        renderer_.reset();
+        context_.reset();
+        Prefs::Reset();
+        std::filesystem::remove(prefs_);
+        GameplayManager::currentOrientation = OrientationType::Portrait;
+        GameplayManager::raceStatus = RaceStatus::Idle;
+        Time::SetTimeScale(1.0f);
+    }
+    UIManager& ui() { return *UIManager::Instance(); }
+
+    // Checks the texts under `root` and saves the frame as `name`.
+    void Check(const std::string& name, GameObject* root) {
+        ASSERT_NE(root, nullptr) << name;
+        const ShotCase c = GetParam();
+        std::vector<UI::Text*> texts;
+        root->GetComponentsInChildren<UI::Text>(texts, false);
+        std::vector<std::pair<UI::Rect, std::string>> boxes;
+        for (UI::Text* t : texts) {
+            if (t->text().empty() || t->color.a <= 0.01f) continue;
+            // Knob labels ride on their racers and bunch up as the cars do.
+            if (t->gameObject().name().rfind("KnobPos", 0) == 0) continue;
+            const UI::TextLayout& layout = t->Arrange();
+            const std::string what = fmt::format("{} '{}' ({}x{} {})", name, t->text(), c.width, c.height, c.language);
+            EXPECT_FALSE(layout.overflows()) << what << " does not fit its box";
+            UI::RectTransform& rt = t->rectTransform();
+            UI::Canvas* canvas = rt.canvas();
+            const UI::Rect& r = rt.rect();
+            float x0 = 0;
+            if (t->style.hAlign == UI::HAlign::Center) x0 = (r.width - layout.textWidth()) * 0.5f;
+            if (t->style.hAlign == UI::HAlign::Right) x0 = r.width - layout.textWidth();
+            float top = 0;
+            if (t->style.vAlign == UI::VAlign::Middle) top = (r.height - layout.textHeight()) * 0.5f;
+            if (t->style.vAlign == UI::VAlign::Bottom) top = r.height - layout.textHeight();
+            const Vector2 a = rt.localToCanvas().Apply({r.x + x0, r.yMax() - top - layout.textHeight()});
+            const Vector2 b = rt.localToCanvas().Apply({r.x + x0 + layout.textWidth(), r.yMax() - top});
+            const UI::Rect ink{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+            if (canvas) {
+                const Vector2 size = canvas->size();
+                EXPECT_TRUE(ink.x >= -0.5f && ink.y >= -0.5f && ink.xMax() <= size.x + 0.5f && ink.yMax() <= size.y + 0.5f)
+                    << what << " is off screen";
+            }
+            for (const auto& [other, otherName] : boxes)
+                EXPECT_FALSE(ink.Intersect(other).width > 2 && ink.Intersect(other).height > 2)
+                    << what << " overlaps " << otherName;
+            boxes.push_back({ink, what});
+        }
+        if (const char* dir = std::getenv("VX_UI_SHOTS_DIR"))
+            Screenshot::SavePNG(fmt::format("{}/{}-{}x{}-{}.png", dir, name, c.width, c.height, c.language));
+    }
+
+    std::filesystem::path prefs_;
+    std::unique_ptr<OffscreenContext> context_;
+    std::unique_ptr<RenderSystem> renderer_;
+    std::unique_ptr<RaceRun> run_;
+};
+
+TEST_P(RaceScreensShotsTest, HUDPauseAndResultFitTheirWindow) {
+    run_->Advance(7.0);
+    ASSERT_EQ(GameplayManager::raceStatus, RaceStatus::Race);
+    GameHUDHandler* hud = ui().gameHUDHandler.Get();
+    ASSERT_TRUE(hud && hud->gameObject().activeInHierarchy()) << "the HUD comes in at the start";
+    Check("hud", &hud->gameObject());
+
+    hud->OnClickPauseButton();
+    run_->Advance(run_->time() + 0.8);
+    PopupScreenHandler& popups = *GameplayManager::Instance()->popupScreen.Get();
+    ASSERT_TRUE(popups.pauseGO->activeSelf());
+    Check("pause", popups.pauseGO.Get());
+    popups.ResumeButton->Click();
+    run_->Advance(run_->time() + 1.5);
+
+    GameplayManager::Instance()->currentPlayerRank = 0;
+    GameplayManager::raceStatus = RaceStatus::FinishLine;
+    ui().ShowScreen(ScreenName::Result, nullptr, {});
+    run_->Advance(run_->time() + 4.2);
+    auto* result = static_cast<ResultScreenHandler*>(ui().Screen(ScreenName::Result));
+    ASSERT_TRUE(result && result->gameObject().activeInHierarchy());
+    Check("result", &result->gameObject());
+}
+
+std::vector<ShotCase> Cases() {
+    return {{540, 960, "en"}, {540, 960, "fr"}, {1280, 720, "en"}, {1280, 720, "fr"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, RaceScreensShotsTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                             return fmt::format("{}x{}_{}", info.param.width, info.param.height, info.param.language);
+                         });
+
+}  // namespace
