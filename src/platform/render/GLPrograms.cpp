@@ -322,8 +322,10 @@ uint32_t Compile(GLenum type, const std::string& source, const char* label) {
     return s;
 }
 
-uint32_t Link(const std::string& vs, const std::string& fs, const char* label,
-              const std::string& defines = "") {
+}  // namespace
+
+uint32_t LinkShaderProgram(const std::string& vs, const std::string& fs, const char* label,
+                           const std::string& defines) {
     const std::string prefix = ShaderPrefix() + defines;
     GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, label);
     GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, label);
@@ -349,6 +351,8 @@ uint32_t Link(const std::string& vs, const std::string& fs, const char* label,
     }
     return p;
 }
+
+namespace {
 
 int Loc(uint32_t program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -420,7 +424,7 @@ const LitProgram& GLPrograms::Lit(bool unlit, bool shadows, bool fog) {
     if (!litTried_[index]) {
         litTried_[index] = true;
         const std::string defines = Defines({{unlit, "UNLIT"}, {shadows && !unlit, "SHADOWS"}, {fog, "FOG"}});
-        lit.program = Link(kLitVertex, std::string(kSkyFunction) + kLitFragment, "Lit", defines);
+        lit.program = LinkShaderProgram(kLitVertex, std::string(kSkyFunction) + kLitFragment, "Lit", defines);
         if (lit.program) LocateLit(lit);
     }
     return lit;
@@ -433,7 +437,7 @@ const PostProgram& GLPrograms::Post(bool motionBlur, bool fxaa, bool vignette) {
         postTried_[index] = true;
         const std::string defines =
             Defines({{motionBlur, "MOTION_BLUR"}, {fxaa, "FXAA"}, {vignette, "VIGNETTE"}});
-        post.program = Link(kFullscreenVertex, kPostFragment, "PostProcess", defines);
+        post.program = LinkShaderProgram(kFullscreenVertex, kPostFragment, "PostProcess", defines);
         if (post.program) LocatePost(post);
     }
     return post;
@@ -441,9 +445,9 @@ const PostProgram& GLPrograms::Post(bool motionBlur, bool fxaa, bool vignette) {
 
 bool GLPrograms::Build() {
     const std::string sky = kSkyFunction;
-    particle.program = Link(kParticleVertex, kParticleFragment, "Particles");
-    this->sky.program = Link(kSkyVertex, sky + kSkyFragment, "Sky");
-    depth.program = Link(kDepthVertex, kDepthFragment, "ShadowDepth");
+    particle.program = LinkShaderProgram(kParticleVertex, kParticleFragment, "Particles");
+    this->sky.program = LinkShaderProgram(kSkyVertex, sky + kSkyFragment, "Sky");
+    depth.program = LinkShaderProgram(kDepthVertex, kDepthFragment, "ShadowDepth");
     // The richest variants are built now so a broken shader shows at start-up, not mid-race.
     const bool richest = Lit(false, true, true).program && Post(true, true, true).program;
     if (!richest || !particle.program || !this->sky.program || !depth.program) return false;

@@ -63,4 +63,9 @@ private:
 // "#version 330 core" on desktop GL, "#version 300 es" on GLES; the bodies are shared.
 std::string ShaderPrefix();
 
+// Compiles both stages behind ShaderPrefix() and `defines` and links them; 0 (and a log line
+// naming `label` with the compiler's or linker's message) if either step fails.
+uint32_t LinkShaderProgram(const std::string& vs, const std::string& fs, const char* label,
+                           const std::string& defines = "");
+
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #include "platform/ui/UIRenderer.h"
 
 #include "platform/input/Input.h"
-#include "platform/log/Log.h"
 #include "platform/render/GLPrograms.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/UISystem.h"
 
 #include <epoxy/gl.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,23 +58,6 @@ void main() {
 }
 )";
 
-GLuint CompileStage(GLenum type, const std::string& source) {
-    GLuint s = glCreateShader(type);
-    const char* src = source.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(fmt::format("UI shader: {}", log));
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 void TextureParams() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -114,25 +95,8 @@ bool UIRenderer::EnsureObjects() {
     generation_ = gen;
     spriteRevision_ = glyphRevision_ = 0;
     vboBytes_ = eboBytes_ = 0;
-    const std::string prefix = ShaderPrefix();
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, prefix + kVertex);
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, prefix + kFragment);
-    program_ = 0;
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("UI shader did not link; the interface is not drawn");
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
+    program_ = LinkShaderProgram(kVertex, kFragment, "UI");
+    if (!program_) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uSprites_ = glGetUniformLocation(program_, "uSprites");
     uGlyphs_ = glGetUniformLocation(program_, "uGlyphs");
