@@ -16,7 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/Prefs.h"
-#include "support/SessionFixture.h"
+#include "support/RaceRunFixture.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
@@ -55,20 +55,8 @@ struct ScreenBox {
     bool inFront = true;
 };
 
-class ChaseCameraTest : public ::testing::Test {
+class ChaseCameraTest : public RaceRunFixture {
 protected:
-    void SetUp() override {
-        ResetSessionStatics();
-        std::filesystem::remove(TestPrefsFile());
-        Engine::Prefs::UseFile(TestPrefsFile());
-    }
-    void TearDown() override {
-        run.reset();
-        Engine::Prefs::Reset();
-        std::filesystem::remove(TestPrefsFile());
-        ResetSessionStatics();
-    }
-
     void Start(RaceRunOptions options) {
         options.startAt = 0.5;
         width = options.width;
@@ -85,7 +73,6 @@ protected:
 
     Engine::Camera& camera() { return *ReferenceHolder::Instance()->cameraController->thisCamera.Get(); }
     CameraController& chase() { return *ReferenceHolder::Instance()->cameraController.Get(); }
-    SphereController& player() { return *ReferenceHolder::Instance()->playerSphereController.Get(); }
     SphereFollower& follower() { return *ReferenceHolder::Instance()->playerSphereFollower.Get(); }
 
     ScreenBox CarOnScreen() {
@@ -112,7 +99,6 @@ protected:
 
     void RaceWholeTrackWatchingTheCamera(const std::filesystem::path& file);
 
-    std::unique_ptr<RaceRun> run;
     int width = 0, height = 0;
 };
 

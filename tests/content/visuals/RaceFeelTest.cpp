@@ -16,7 +16,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Prefs.h"
-#include "support/SessionFixture.h"
+#include "support/RaceRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,8 @@ using TorvaneArcadeRacing::Singletons::RaceStatus;
 using TorvaneArcadeRacing::Singletons::ReferenceHolder;
 namespace Math = Engine::Math;
 
-class RaceFeelTest : public ::testing::Test {
+class RaceFeelTest : public RaceRunFixture {
 protected:
-    void SetUp() override {
-        ResetSessionStatics();
-        std::filesystem::remove(TestPrefsFile());
-        Engine::Prefs::UseFile(TestPrefsFile());
-    }
-    void TearDown() override {
-        run.reset();
-        Engine::Prefs::Reset();
-        std::filesystem::remove(TestPrefsFile());
-        ResetSessionStatics();
-    }
-
     void Start(RaceRunOptions options = {}) {
         options.startAt = 0.5;
         run = std::make_unique<RaceRun>(options, nullptr);
@@ -67,7 +55,6 @@ protected:
         return false;
     }
 
-    SphereController& player() { return *ReferenceHolder::Instance()->playerSphereController.Get(); }
     SphereFollower& playerFollower() { return *ReferenceHolder::Instance()->playerSphereFollower.Get(); }
     PlayerParticlesController& playerEffects() { return *playerFollower().particlesController.Get(); }
     SphereController& bot(int slot) {
@@ -82,7 +69,6 @@ protected:
         return t.position() + t.forward() * metres;
     }
 
-    std::unique_ptr<RaceRun> run;
 };
 
 TEST_F(RaceFeelTest, ADrivenKnockIntoABotThrowsSparksFromThePlayersCar) {
