@@ -185,6 +185,9 @@ void SplineTracker::FindCheckpointIndexes() {
     if (!HasPassedTargetPoint(transform().position(), checkpoint.position,
                               checkpoint.position + checkpoint.forward()))
         return;
+    // The plane reaches across the whole world: on a hairpin the way out crosses the plane of a
+    // checkpoint on the way back. The car must also have come along the line to about there.
+    if (!HasReachedAlongLine(nextCheckpointIndex_)) return;
     currentSafeMiniPointIndex_ = previousPointIndex_;
     currentSafeSplinePointIndex_ = nextSplineIndex_;
     if (nextCheckpointIndex_ < count - 1) {
@@ -194,6 +197,22 @@ void SplineTracker::FindCheckpointIndexes() {
         finalCheckpointReached_ = true;
         currentCheckpointIndex_ = nextCheckpointIndex_;
     }
+}
+
+bool SplineTracker::HasReachedAlongLine(int32_t checkpointIndex) {
+    const SplineController* spline = mySplineController_.Get();
+    if (!spline || spline->SplineMiniPoints().empty()) return true;
+    const auto& list = spline->checkpoints;
+    if (checkpointDistancesFor_ != spline || checkpointDistances_.size() != list.size() ||
+        checkpointDistancesPoints_ != spline->SplineMiniPoints().size()) {
+        checkpointDistances_.clear();
+        for (const Placement& checkpoint : list) checkpointDistances_.push_back(spline->DistanceAlong(checkpoint.position));
+        checkpointDistancesFor_ = spline;
+        checkpointDistancesPoints_ = spline->SplineMiniPoints().size();
+    }
+    // Measured from the point behind the car, so the window also covers the gap to the car.
+    const float carAlong = spline->FindTrackDistance(previousPointIndex_ + 1);
+    return checkpointDistances_[static_cast<size_t>(checkpointIndex)] <= carAlong + kCheckpointReach;
 }
 
 // --- step B: distances ------------------------------------------------------------------------

@@ -80,6 +80,7 @@ private:
     void SetMiniPointIndexes(int32_t previous);
     void FindForwards();
     void FindCheckpointIndexes();
+    bool HasReachedAlongLine(int32_t checkpointIndex);
     void FindLateralPosition();
     void WriteSessionOutputs() const;
     float CompletionDistance(const SplineController& spline);
@@ -111,6 +112,13 @@ private:
     // Distance along the centre line to the finish line, once the finish line is known.
     float finishDistance_ = -1.0f;
     mutable bool warnedBadSlot_ = false;
+    // How far along the line a checkpoint may lie ahead of the point behind the car and still be
+    // taken: more than the gap between points, far less than the two legs of any hairpin.
+    static constexpr float kCheckpointReach = 30.0f;
+    // Each checkpoint's distance along the line, for the spline and line they were measured on.
+    std::vector<float> checkpointDistances_;
+    const SplineController* checkpointDistancesFor_ = nullptr;
+    size_t checkpointDistancesPoints_ = 0;
 };
 
 }  // namespace TorvaneArcadeRacing::Gameplay::Spline

@@ -132,6 +132,60 @@ TEST_F(SplineTrackerTest, RecoveryCountsACheckpointCrossedOnTheWayIntoTheCrash) 
     EXPECT_EQ(tracker->NextSplineIndex(), 2);
 }
 
+// A hairpin: out along z from 0 to 96 at x 0, across to x 40, back along -z. The checkpoint on
+// the way back at z 60 faces -z, so the car on the way out is beyond its plane from z 60 down.
+TEST(SplineTrackerHairpinTest, ACheckpointOnTheWayBackIsNotTakenOnTheWayOut) {
+    GameplayManager::raceStatus = RaceStatus::Race;
+    Engine::VirtualClock clock;
+    Engine::Runtime rt{clock};
+    const std::vector<Vector3> corners = {{0, 0, 0}, {0, 0, 96}, {40, 0, 96}, {40, 0, 0}};
+    std::vector<SplinePointData> anchors;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector3 toNext = i + 1 < corners.size() ? corners[i + 1] - corners[i] : Vector3(0.0f);
+        const Vector3 fromPrev = i > 0 ? corners[i] - corners[i - 1] : Vector3(0.0f);
+        anchors.push_back(Anchor(corners[i], toNext, fromPrev));
+    }
+    const Placement back{{40, 0, 60}, Engine::Math::AngleAxis(180.0f, Engine::Math::Up)};
+    auto* spline = Engine::GameObject::Create("Spline")->AddComponent<SplineController>(
+        anchors, std::vector<Placement>{CheckpointAt(10), back});
+    auto* go = Engine::GameObject::Create("Car");
+    go->AddComponent<FakeCar>();
+    auto* tracker = go->AddComponent<SplineTracker>();
+    tracker->SetSplineController(spline);
+
+    // Drives the car along the centre line in steps of a metre, up to `until` metres.
+    float driven = 0.0f;
+    const auto driveTo = [&](float until) {
+        for (; driven <= until; driven += 1.0f) {
+            float left = driven;
+            Vector3 at = corners.back();
+            for (size_t i = 0; i + 1 < corners.size(); ++i) {
+                const float length = Engine::Math::Distance(corners[i], corners[i + 1]);
+                if (left <= length) {
+                    at = corners[i] + (corners[i + 1] - corners[i]) * (left / length);
+                    break;
+                }
+                left -= length;
+            }
+            go->transform().SetPosition(at);
+            rt.StepFrame(1.0 / 60.0);
+        }
+    };
+
+    driveTo(80);  // out to z 80: past the first checkpoint and the plane of the second
+    EXPECT_EQ(tracker->CurrentCheckpointIndex(), 0);
+    EXPECT_FALSE(tracker->finalCheckpointReached());
+    tracker->RecoverPlayer();
+    EXPECT_EQ(tracker->CurrentCheckpointIndex(), 0) << "a crash here must not recover to the way back";
+
+    driveTo(96 + 40 + 35);  // round the bend and back down to z 61
+    EXPECT_FALSE(tracker->finalCheckpointReached());
+    driveTo(96 + 40 + 37);  // z 59
+    EXPECT_EQ(tracker->CurrentCheckpointIndex(), 1);
+    EXPECT_TRUE(tracker->finalCheckpointReached());
+    GameplayManager::raceStatus = RaceStatus::Idle;
+}
+
 TEST_F(SplineTrackerTest, LateralPositionUsesTheHalfWidthOfTheAnchorAhead) {
     // Anchor 1 (at z 24), the one ahead at z 15, is narrower than the rest.
     spline->splinePointDatas[1].offsetDistance = 4.0f;
