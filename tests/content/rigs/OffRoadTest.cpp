@@ -19,6 +19,16 @@ protected:
         EXPECT_TRUE(loaded.ok());
         return loaded.ok() ? Content::Scenery::TrackScenery::Ground(*loaded.track).y : 0.0f;
     }
+    // A wall of ground (not an obstacle) across the whole road, `metres` ahead of the player's car.
+    Engine::GameObject* WallAcrossTheRoad(float metres) {
+        SphereController& me = player();
+        Engine::GameObject* wall = Engine::GameObject::Create("LandingFace");
+        wall->SetLayer(Content::GameLayers::Ground);
+        wall->transform().SetPositionAndRotation(me.transform().position() + me.transform().forward() * metres,
+                                                 me.transform().rotation());
+        wall->AddComponent<Engine::BoxCollider>()->SetSize({40.0f, 12.0f, 2.0f});
+        return wall;
+    }
 };
 
 TEST_F(OffRoadTest, ACarThatLeavesTheRoadLandsOnTheGroundItSeesAndIsPutBack) {
@@ -50,12 +60,7 @@ TEST_F(OffRoadTest, ACarWedgedWhereItCanGetNoFurtherIsPutBackWithinSeconds) {
     Seconds(2.0);
     // A wall across the road that is not an obstacle: the car presses against it, gaining nothing,
     // as it does wedged under the lip of a landing it fell short of.
-    SphereController& me = player();
-    Engine::GameObject* wall = Engine::GameObject::Create("LandingFace");
-    wall->SetLayer(Content::GameLayers::Ground);
-    wall->transform().SetPositionAndRotation(me.transform().position() + me.transform().forward() * 30.0f,
-                                             me.transform().rotation());
-    wall->AddComponent<Engine::BoxCollider>()->SetSize({40.0f, 12.0f, 2.0f});
+    Engine::GameObject* wall = WallAcrossTheRoad(30.0f);
     double crashedAt = -1.0;
     const double wedgedFrom = Engine::Time::timeAsDouble();
     for (int i = 0; i < 60 * 8 && crashedAt < 0; ++i) {
@@ -75,12 +80,7 @@ TEST_F(OffRoadTest, ACarPutBackFarBehindWhereItWasWedgedDrivesOnWithoutBeingJudg
     Seconds(2.0);
     // Wedged some 150 m past the first checkpoint, the car is put back there and has a long way
     // to drive from a standstill before it is where it crashed again.
-    SphereController& me = player();
-    Engine::GameObject* wall = Engine::GameObject::Create("LandingFace");
-    wall->SetLayer(Content::GameLayers::Ground);
-    wall->transform().SetPositionAndRotation(me.transform().position() + me.transform().forward() * 160.0f,
-                                             me.transform().rotation());
-    wall->AddComponent<Engine::BoxCollider>()->SetSize({40.0f, 12.0f, 2.0f});
+    Engine::GameObject* wall = WallAcrossTheRoad(160.0f);
     for (int i = 0; i < 60 * 15 && GameplayManager::raceStatus != RaceStatus::Crashed; ++i) Frame();
     ASSERT_EQ(GameplayManager::raceStatus, RaceStatus::Crashed) << "the wedged car was never recovered";
     Engine::Destroy(wall);
