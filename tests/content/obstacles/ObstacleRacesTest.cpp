@@ -6,6 +6,7 @@
 #include "gameplay/obstacles/InteractableObstacles.h"
 #include "gameplay/obstacles/InteractableSounds.h"
 #include "gameplay/player/SphereController.h"
+#include "support/ShippedTracks.h"
 
 #include <fmt/format.h>
 
@@ -72,21 +73,11 @@ TEST_F(ObstacleRaceTest, PlayerSmashesThePropsInItsLaneThenCrashesOnTheObstacle)
     EXPECT_EQ(GameplayManager::raceStatus, RaceStatus::Race) << "put back and racing again";
 }
 
-std::vector<std::filesystem::path> LevelTracks() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& dir : std::filesystem::directory_iterator(std::filesystem::path(VX_SOURCE_ASSETS) / "tracks"))
-        if (dir.is_directory())
-            for (const auto& f : std::filesystem::directory_iterator(dir.path()))
-                if (f.path().extension() == ".json") files.push_back(f.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // Each shipped track raced with the AI at every wheel. Obstacles must leave it finishable by all
 // six cars, and hard but fair: no track where every car crashes more than three times.
 TEST(ObstacleLevelRaces, SixAIDriversFinishEveryTrackWithItsObstacles) {
-    for (const auto& path : LevelTracks()) {
-        const std::string name = path.parent_path().filename().string() + "/" + path.stem().string();
+    for (const auto& path : ShippedTracks()) {
+        const std::string name = ShippedTrackName(path);
         SCOPED_TRACE(name);
         Content::Visuals::RaceRunOptions options;
         options.trackFile = path;

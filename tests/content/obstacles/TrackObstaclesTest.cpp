@@ -12,6 +12,7 @@
 #include "gameplay/track/ObstaclesStartTrigger.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/ShippedTracks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,20 +30,6 @@ using TorvaneArcadeRacing::Content::TrackData;
 using TorvaneArcadeRacing::Content::TrackObstacleKind;
 namespace Obs = TorvaneArcadeRacing::Gameplay::Obstacles;
 namespace Math = Engine::Math;
-
-std::vector<std::filesystem::path> ShippedTracks() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& dir : std::filesystem::directory_iterator(std::filesystem::path(VX_SOURCE_ASSETS) / "tracks"))
-        if (dir.is_directory())
-            for (const auto& f : std::filesystem::directory_iterator(dir.path()))
-                if (f.path().extension() == ".json") files.push_back(f.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string Name(const std::filesystem::path& p) {
-    return p.parent_path().filename().string() + "/" + p.stem().string();
-}
 
 // A small straight track as text, with `obstacles` spliced in.
 std::string StraightTrack(const std::string& obstacles) {
@@ -135,7 +122,7 @@ TEST(TrackObstaclesTest, EveryShippedTrackHasObstaclesThatMatterWhereTheirKindsB
     const auto tracks = ShippedTracks();
     ASSERT_FALSE(tracks.empty());
     for (const auto& path : tracks) {
-        SCOPED_TRACE(Name(path));
+        SCOPED_TRACE(ShippedTrackName(path));
         const auto loaded = LoadTrackData(path);
         ASSERT_TRUE(loaded.ok());
         const TrackData& track = *loaded.track;
@@ -280,7 +267,7 @@ protected:
 
 TEST_F(ObstacleLaneCheck, EveryShippedTrackKeepsALaneOpenAtEveryMoment) {
     for (const auto& path : ShippedTracks()) {
-        SCOPED_TRACE(Name(path));
+        SCOPED_TRACE(ShippedTrackName(path));
         const auto loaded = LoadTrackData(path);
         ASSERT_TRUE(loaded.ok());
         for (const auto& moment : BlockedMoments(*loaded.track)) ADD_FAILURE() << moment;

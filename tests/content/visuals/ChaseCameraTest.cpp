@@ -17,6 +17,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/storage/Prefs.h"
 #include "support/RaceRunFixture.h"
+#include "support/ShippedTracks.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
@@ -226,22 +227,10 @@ TEST_F(ChaseCameraTest, ALandingShakeDipsTheCameraTowardsTheCarAndEasesBack) {
     EXPECT_NEAR(seenFromCar().z, before.z, 0.3f);
 }
 
-// Every track the game ships, so that a new one is covered as soon as it is added.
-std::vector<std::filesystem::path> ShippedTracks() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content::AssetsRoot() / "tracks")) {
-        const auto name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.rfind("Track_", 0) == 0 && entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // One race per track file found when the test runs: a track added later is raced at once,
 // with no test list to update.
 void ChaseCameraTest::RaceWholeTrackWatchingTheCamera(const std::filesystem::path& file) {
-    const std::string name = file.parent_path().filename().string() + "/" + file.stem().string();
+    const std::string name = ShippedTrackName(file);
     auto loaded = TorvaneArcadeRacing::Content::LoadTrackData(file);
     ASSERT_TRUE(loaded.ok()) << name;
     const float ground = Content::Scenery::TrackScenery::Ground(*loaded.track).y;
