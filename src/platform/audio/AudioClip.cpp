@@ -72,6 +72,16 @@ bool ReadWavLayout(std::ifstream& in, WavLayout& w, std::string& error) {
     return false;
 }
 
+// Opens `path` and reads its header; `in` is left at the start of the samples.
+bool OpenWav(const std::filesystem::path& path, std::ifstream& in, WavLayout& w, std::string& error) {
+    in.open(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    return ReadWavLayout(in, w, error);
+}
+
 // Converts raw WAV sample bytes to 16-bit samples.
 void ConvertWav(const WavLayout& w, const unsigned char* bytes, int64_t samples, int16_t* out) {
     for (int64_t i = 0; i < samples; ++i) {
@@ -170,13 +180,9 @@ AudioClipPtr AudioClip::Load(const std::filesystem::path& path, std::string& err
         samples.resize(size_t(got) * channels);
         return FromSamples(name, std::move(samples), channels, int(info.sample_rate));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
+    std::ifstream in;
     WavLayout w;
-    if (!ReadWavLayout(in, w, error)) return nullptr;
+    if (!OpenWav(path, in, w, error)) return nullptr;
     std::vector<unsigned char> bytes(size_t(w.dataBytes - w.dataBytes % w.bytesPerFrame()));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
         error = "the WAV data is cut short";
@@ -203,13 +209,9 @@ AudioClipPtr AudioClip::OpenStream(const std::filesystem::path& path, std::strin
         stb_vorbis_close(v);
         return clip;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
+    std::ifstream in;
     WavLayout w;
-    if (!ReadWavLayout(in, w, error)) return nullptr;
+    if (!OpenWav(path, in, w, error)) return nullptr;
     clip->channels_ = w.channels;
     clip->frequency_ = w.frequency;
     clip->frames_ = w.dataBytes / w.bytesPerFrame();
@@ -223,9 +225,9 @@ std::unique_ptr<AudioStreamReader> AudioClip::OpenReader() const {
         stb_vorbis* v = OpenVorbis(path_, error);
         return v ? std::make_unique<VorbisReader>(v, channels_) : nullptr;
     }
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in;
     WavLayout w;
-    if (!in || !ReadWavLayout(in, w, error)) return nullptr;
+    if (!OpenWav(path_, in, w, error)) return nullptr;
     return std::make_unique<WavReader>(std::move(in), w);
 }
 
