@@ -1,21 +1,18 @@
-// The home screen, the settings screen and the sponsor card drawn for real (offscreen GL) in
-// both orientations and both languages, with the check that no text overflows its box, leaves
-// the window or overlaps another text. With VX_UI_SHOTS_DIR set the frames are saved as PNGs.
+// The home screen on the grid, the settings screen and the sponsor card, drawn for real
+// (offscreen GL) over the race scene in both orientations and both languages, with a check that
+// no text overflows its box, leaves the window or overlaps another text. With VX_UI_SHOTS_DIR
+// set the frames are written there as PNGs for a person to look at.
 
 #include <gtest/gtest.h>
 
-#include "content/rigs/TestRaceScene.h"
-#include "content/scenes/LauncherScene.h"
+#include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
-#include "platform/input/Input.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/storage/Prefs.h"
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UISystem.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "ui/PopupScreenHandler.h"
 #include "ui/SponsorCard.h"
 #include "ui/UIManager.h"
@@ -23,13 +20,17 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 using namespace Engine;
+using Content::Visuals::RaceRun;
+using Content::Visuals::RaceRunOptions;
 using TorvaneArcadeRacing::Singletons::GameplayManager;
 using TorvaneArcadeRacing::Singletons::OrientationType;
+using TorvaneArcadeRacing::Singletons::RaceStatus;
 using TorvaneArcadeRacing::Singletons::UIManager;
 
 namespace {
@@ -47,32 +48,27 @@ protected:
         std::filesystem::remove(prefs_);
         Prefs::UseFile(prefs_);
         Prefs::SetInt("langset", std::string(c.language) == "fr" ? 1 : 0);
-        GameplayManager::currentOrientation = c.width > c.height ? OrientationType::Landscape : OrientationType::Portrait;
         context_ = OffscreenContext::Create(c.width, c.height);
         if (!context_) GTEST_SKIP() << "no offscreen GL context on this machine";
         renderer_ = std::make_unique<RenderSystem>(*context_);
-        runtime_ = std::make_unique<Runtime>(clock_);
-        runtime_->AddSystem(&tweens_);
-        runtime_->AddSystem(&ui_);
-        runtime_->AddSystem(renderer_.get());
-        InputFeed::SetScreenSize({float(c.width), float(c.height)});
-        Content::RegisterLauncherScene(*runtime_);
-        runtime_->RegisterScene("Shots", [](Scene& scene) { Content::BuildScreens(scene); });
-        runtime_->LoadSceneImmediate(Content::kLauncherSceneName);
+        RaceRunOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.interface = true;
+        o.startAt = 1000.0;  // the race waits on the grid behind the screens
+        run_ = std::make_unique<RaceRun>(o, renderer_.get());
     }
     void TearDown() override {
-        runtime_.reset();
+        run_.reset();
         renderer_.reset();
         context_.reset();
         Prefs::Reset();
         std::filesystem::remove(prefs_);
         GameplayManager::currentOrientation = OrientationType::Portrait;
+        GameplayManager::raceStatus = RaceStatus::Idle;
         Time::SetTimeScale(1.0f);
     }
-    void Seconds(double s) {
-        for (double t = 0; t < s; t += 1.0 / 30.0) runtime_->StepFrame(1.0 / 30.0);
-    }
-    PopupScreenHandler& popups() { return *GameplayManager::Instance()->popupScreen.Get(); }
+    UIManager& ui() { return *UIManager::Instance(); }
 
     // Checks the texts under `root` and saves the frame as `name`.
     void Check(const std::string& name, GameObject* root) {
@@ -80,15 +76,16 @@ protected:
         const ShotCase c = GetParam();
         std::vector<UI::Text*> texts;
         root->GetComponentsInChildren<UI::Text>(texts, false);
-        UI::Canvas* canvas = UI::Canvas::All().empty() ? nullptr : texts.empty() ? nullptr : texts[0]->rectTransform().canvas();
         std::vector<std::pair<UI::Rect, std::string>> boxes;
         for (UI::Text* t : texts) {
             if (t->text().empty() || t->color.a <= 0.01f) continue;
+            // Knob labels ride on their racers and bunch up as the cars do.
+            if (t->gameObject().name().rfind("KnobPos", 0) == 0) continue;
             const UI::TextLayout& layout = t->Arrange();
             const std::string what = fmt::format("{} '{}' ({}x{} {})", name, t->text(), c.width, c.height, c.language);
             EXPECT_FALSE(layout.overflows()) << what << " does not fit its box";
-            // The ink of the text, in canvas units, from its box and the laid-out extent.
             UI::RectTransform& rt = t->rectTransform();
+            UI::Canvas* canvas = rt.canvas();
             const UI::Rect& r = rt.rect();
             float x0 = 0;
             if (t->style.hAlign == UI::HAlign::Center) x0 = (r.width - layout.textWidth()) * 0.5f;
@@ -114,27 +111,28 @@ protected:
     }
 
     std::filesystem::path prefs_;
-    VirtualClock clock_;
-    TweenManager tweens_;
-    UI::UISystem ui_;
     std::unique_ptr<OffscreenContext> context_;
     std::unique_ptr<RenderSystem> renderer_;
-    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<RaceRun> run_;
 };
 
 TEST_P(BetweenRacesShotsTest, HomeSettingsAndSponsorCardFitTheirWindow) {
-    GameplayManager::Instance()->splashCompleted = true;
-    runtime_->LoadSceneImmediate("Shots");
-    Seconds(1.0);
-    UIManager& ui = *UIManager::Instance();
-    Check("home", &ui.Screen(ScreenName::Home)->gameObject());
-    ui.ShowScreen(ScreenName::Settings, nullptr, {});
-    Seconds(1.3);
-    Check("settings", &ui.Screen(ScreenName::Settings)->gameObject());
-    ASSERT_NE(SponsorCard::Instance(), nullptr) << "the card outlives the launcher scene";
+    // A race run hands the grid to the HUD at once; the home screen is brought back over it.
+    run_->Advance(0.5);
+    ui().ShowScreen(ScreenName::Home, nullptr, {});
+    run_->Advance(run_->time() + 1.5);
+    ASSERT_EQ(ui().currentScreen, ScreenName::Home);
+    Check("home", &ui().Screen(ScreenName::Home)->gameObject());
+    ui().ShowScreen(ScreenName::Settings, nullptr, {});
+    run_->Advance(run_->time() + 1.3);
+    Check("settings", &ui().Screen(ScreenName::Settings)->gameObject());
+    ui().ShowScreen(ScreenName::Home, nullptr, {});
+    run_->Advance(run_->time() + 1.3);
+    ASSERT_NE(SponsorCard::Instance(), nullptr);
     SponsorCard::Instance()->Show([](bool) {});
-    Seconds(1.2);
+    run_->Advance(run_->time() + 1.2);
     Check("sponsor", &SponsorCard::Instance()->gameObject());
+    SponsorCard::Instance()->Close();
 }
 
 std::vector<ShotCase> Cases() {
