@@ -17,6 +17,13 @@ namespace {
 
 bool SavedSwitch(const char* key) { return Engine::Prefs::GetInt(key, 1) == 1; }
 
+// Stops every source of `pool` that is set to `clip` (none when `clip` is null).
+void StopClipIn(std::vector<Engine::Ref<Engine::AudioSource>>& pool, const Engine::AudioClip* clip) {
+    if (!clip) return;
+    for (auto& ref : pool)
+        if (Engine::AudioSource* s = ref.Get(); s && s->clip().get() == clip) s->Stop();
+}
+
 }  // namespace
 
 bool SoundManager::IsSoundOn() {
@@ -170,10 +177,7 @@ void SoundManager::PlayEquipSound(int32_t carIndex) {
 
 void SoundManager::StopUISound(UISoundType soundType) {
     if (!isSoundOn) return;
-    const Engine::AudioClip* clip = ClipOf(soundsUI, int(soundType));
-    if (!clip) return;
-    for (auto& ref : uiSounds)
-        if (Engine::AudioSource* s = ref.Get(); s && s->clip().get() == clip) s->Stop();
+    StopClipIn(uiSounds, ClipOf(soundsUI, int(soundType)));
 }
 
 // ---- impact sounds --------------------------------------------------------------------------
@@ -197,10 +201,7 @@ void SoundManager::PlayInteractableSound(InteractableSoundType soundType, Engine
 
 void SoundManager::StopInteractableSound(InteractableSoundType soundType) {
     if (!isSoundOn) return;
-    const Engine::AudioClip* clip = ClipOf(interactablesHitSounds, int(soundType));
-    if (!clip) return;
-    for (auto& ref : interactablesSounds)
-        if (Engine::AudioSource* s = ref.Get(); s && s->clip().get() == clip) s->Stop();
+    StopClipIn(interactablesSounds, ClipOf(interactablesHitSounds, int(soundType)));
 }
 
 // ---- suspend and resume ---------------------------------------------------------------------
