@@ -75,6 +75,10 @@ void SettingsScreenHandler::OnEnable() {
     if (Engine::UI::RectTransform* knob = orientationKnobRect.Get())
         knob->SetAnchoredPosition({landscape ? xPosWhileOn : xPosWhileOff, knob->anchoredPosition().y});
     if (Engine::GameObject* panel = debugPanel.Get()) panel->SetActive(ShowsTestCommands());
+    // Without the test commands the panel closes up under the last row.
+    if (!ShowsTestCommands() && heightWithoutTests > 0.0f)
+        if (Engine::UI::RectTransform* panel = mainPanel.Get())
+            panel->SetSizeDelta({panel->sizeDelta().x, heightWithoutTests});
     if (TrackManager* levels = TrackManager::Instance()) {
         chosenTheme = std::clamp(levels->currentThemeCount, 0, std::max(0, int(levels->themeNames.size()) - 1));
         chosenLevel = 1;

@@ -116,6 +116,7 @@ SettingsScreenVariables SettingsScreenOrientationHandler::Bind(Engine::GameObjec
     number(v.outPos, "outPos");
     number(v.xPosWhileOn, "xPosWhileOn");
     number(v.xPosWhileOff, "xPosWhileOff");
+    number(v.heightWithoutTests, "heightWithoutTests");
     list(v.xPosForSelection, "xPosForSelection");
     list(v.xPosForLangSelection, "xPosForLangSelection");
     return v;

@@ -33,4 +33,6 @@ struct SettingsScreenVariables {
     // The level jump's two choices and the panel of the test commands (debug builds only).
     Ref<Engine::UI::Text> themeChoiceTxt, levelChoiceTxt;
     Ref<Engine::GameObject> debugPanel;
+    // The panel's height without that panel (0: the layout's own height either way).
+    float heightWithoutTests = 0.0f;
 };

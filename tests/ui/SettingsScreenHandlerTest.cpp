@@ -185,6 +185,9 @@ TEST_F(SettingsScreenTest, TheVersionLabelAndTheTestCommandsOfTheBuild) {
     OpenSettings();
     EXPECT_EQ(settings().appVersionNumber->text(), "v_" + Engine::Device::AppVersion());
     EXPECT_EQ(settings().debugPanel->activeSelf(), SettingsScreenHandler::ShowsTestCommands());
+    if (!SettingsScreenHandler::ShowsTestCommands()) {
+        EXPECT_EQ(settings().mainPanel->sizeDelta().y, settings().heightWithoutTests) << "no gap where they were";
+    }
 }
 
 TEST_F(SettingsScreenTest, TestCommandsUnlockEverythingAndJumpByTrackNumber) {
