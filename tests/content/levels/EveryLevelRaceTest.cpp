@@ -1,7 +1,8 @@
 // Every level of the shipped catalogue raced headless by the built game, the bots' AI at the
 // player's wheel: all six cars reach the line within three minutes of game time, none of them
 // caught in a loop of crashes, and the race is a race (a winner in 45 to 75 s at the starting
-// stats, nobody clear by more than 10 s). One test per level, so the levels run side by side
+// stats, nobody clear by more than 10 s); and the autopilot, never steering, also finishes within
+// those three minutes. One test per level, so the levels run side by side
 // and a level added to the catalogue is raced without touching this file.
 
 #include <gtest/gtest.h>
@@ -30,27 +31,36 @@ std::vector<int> CatalogueLevels() {
     return levels;
 }
 
-class EveryLevelRace : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryLevelRace, SixCarsFinishARealRaceWithTheAIDriving) {
-    const int level = GetParam();
+// The game's own `--race --json` report of one race on `level`, or a failure.
+nlohmann::json RaceReport(int level, const std::string& driver) {
     StorageTest::TempFolder data;
-    const std::vector<std::string> args{"--race", "--json", "--level", std::to_string(level), "--driver", "ai",
+    const std::vector<std::string> args{"--race", "--json", "--level", std::to_string(level), "--driver", driver,
                                         "--seed", "7", "--data-dir", data.path().string()};
     const VoltrixTest::ProcessEnv env{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
                                       {{"XDG_RUNTIME_DIR", data.path().string()}}};
     const VoltrixTest::ProcessResult run = VoltrixTest::RunProcess(VX_GAME_BINARY, args, env, 120);
-    ASSERT_NE(run.exitCode, -1) << "the race did not end: " << run.err;
-    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
-    ASSERT_TRUE(report.is_object()) << "no report (exit " << run.exitCode << "): " << run.err;
+    EXPECT_NE(run.exitCode, -1) << "the race did not end: " << run.err;
+    nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_TRUE(report.is_object()) << "no report (exit " << run.exitCode << "): " << run.err;
+    return report.is_object() ? report : nlohmann::json();
+}
+
+struct ReportOnFailure {
+    const nlohmann::json& report;
+    ~ReportOnFailure() {
+        if (::testing::Test::HasFailure()) std::cerr << "the race's report:\n" << report.dump(1) << "\n";
+    }
+};
+
+class EveryLevelRace : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevelRace, SixCarsFinishARealRaceWithTheAIDriving) {
+    const int level = GetParam();
+    const nlohmann::json report = RaceReport(level, "ai");
+    ASSERT_TRUE(report.is_object());
     const std::string track = report.value("track", std::string("?"));
     SCOPED_TRACE("level " + std::to_string(level) + ", " + track);
-    struct ReportOnFailure {
-        const std::string& report;
-        ~ReportOnFailure() {
-            if (::testing::Test::HasFailure()) std::cerr << "the race's report:\n" << report;
-        }
-    } reportOnFailure{run.out};
+    const ReportOnFailure reportOnFailure{report};
 
     const nlohmann::json& cars = report["cars"];
     ASSERT_EQ(cars.size(), 6u);
@@ -69,6 +79,22 @@ TEST_P(EveryLevelRace, SixCarsFinishARealRaceWithTheAIDriving) {
     EXPECT_GE(times[0], 45.0) << "the winner's time";
     EXPECT_LE(times[0], 75.0) << "the winner's time";
     EXPECT_LE(times[1] - times[0], 10.0) << "won by a distance";
+}
+
+// Holding the throttle in the middle of the road, never steering, the player meets obstacles he
+// crashes on, but none that shuts his lane for good: every crash puts him back in that lane.
+TEST_P(EveryLevelRace, TheAutopilotFinishesInTheCentreLane) {
+    const int level = GetParam();
+    const nlohmann::json report = RaceReport(level, "autopilot");
+    ASSERT_TRUE(report.is_object());
+    SCOPED_TRACE("level " + std::to_string(level) + ", " + report.value("track", std::string("?")));
+    const ReportOnFailure reportOnFailure{report};
+    const nlohmann::json* player = nullptr;
+    for (const nlohmann::json& car : report["cars"])
+        if (car.value("type", std::string()) == "player") player = &car;
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->value("finished", false)) << "after " << player->value("crashes", 0) << " crashes";
+    EXPECT_LE((*player)["finishTime"].get<double>(), kGameTimeLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevelRace, ::testing::ValuesIn(CatalogueLevels()),

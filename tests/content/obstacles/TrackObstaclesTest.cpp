@@ -147,6 +147,10 @@ protected:
     static constexpr float kCarLength = 4.2f;
     static constexpr float kCarHeight = 1.8f;
     static constexpr float kMargin = 0.5f;
+    // A player who only holds the throttle stays in the middle of the road, where every crash
+    // puts him back: what shuts that lane may do so for a moment, never for this long.
+    static constexpr float kCentreLaneHalfWidth = kCarWidth * 0.5f + kMargin * 0.5f;
+    static constexpr int kLongestCentreClosureLooks = 32;  // 8 s
 
     struct Footprint {
         float along0, along1, across0, across1;
@@ -219,6 +223,9 @@ protected:
         std::vector<size_t> hints;
         std::vector<std::string> moments;
         size_t seen = 0;
+        // Looks in a row for which each metre of the centre lane has been shut.
+        std::vector<int> centreShut(size_t(line.length()) + 1, 0);
+        std::vector<bool> toldCentre(centreShut.size(), false);
         for (int look = 0; look < 160 && moments.size() < 3; ++look) {  // 40 s, four looks a second
             Frames(15);
             colliders.clear();
@@ -234,6 +241,26 @@ protected:
                 if (FootprintOf(*colliders[i], line, hints[i], f)) prints.push_back(f);
             }
             seen = std::max(seen, prints.size());
+            std::vector<bool> shutNow(centreShut.size(), false);
+            for (const Footprint& f : prints) {
+                if (f.across1 <= -kCentreLaneHalfWidth || f.across0 >= kCentreLaneHalfWidth) continue;
+                const float from = std::max(0.0f, f.along0 - kCarLength * 0.5f);
+                const float to = std::min(float(centreShut.size() - 1), f.along1 + kCarLength * 0.5f);
+                for (float along = from; along <= to; along += 1.0f) shutNow[size_t(along)] = true;
+            }
+            bool told = false;  // one message for each stretch shut at this look
+            for (size_t m = 0; m < centreShut.size() && moments.size() < 3; ++m) {
+                centreShut[m] = shutNow[m] ? centreShut[m] + 1 : 0;
+                if (!shutNow[m]) told = false;
+                if (centreShut[m] >= kLongestCentreClosureLooks && !told && !toldCentre[m]) {
+                    std::ostringstream msg;
+                    msg << "the centre lane stays shut at " << m << " m for " << kLongestCentreClosureLooks * 0.25
+                        << " s from " << (look + 1 - kLongestCentreClosureLooks) * 0.25 << " s";
+                    moments.push_back(msg.str());
+                    told = true;
+                }
+                if (told) toldCentre[m] = true;
+            }
             for (const Footprint& f : prints) {
                 for (float along = f.along0; along <= f.along1 + 0.5f && moments.size() < 3; along += 1.0f) {
                     const float hw = track->BandHalfWidth(line.At(along).segment);
@@ -272,6 +299,17 @@ TEST_F(ObstacleLaneCheck, EveryShippedTrackKeepsALaneOpenAtEveryMoment) {
         ASSERT_TRUE(loaded.ok());
         for (const auto& moment : BlockedMoments(*loaded.track)) ADD_FAILURE() << moment;
     }
+}
+
+// A satellite turning over the middle of the road leaves room beside it, but a player who only
+// holds the throttle meets its body every time he is put back.
+TEST_F(ObstacleLaneCheck, SeesAnObstacleThatShutsTheCentreLaneForGood) {
+    const auto parsed = ParseTrackData(
+        StraightTrack(R"([{"kind": "fullyRotating", "model": "satellite", "along": 200, "across": 0}])"), "t.json");
+    ASSERT_TRUE(parsed.ok());
+    const auto moments = BlockedMoments(*parsed.track);
+    ASSERT_FALSE(moments.empty());
+    EXPECT_NE(moments[0].find("centre lane stays shut"), std::string::npos) << moments[0];
 }
 
 // Four blocks across the road leave gaps narrower than a car: the check must see it, or it proves
