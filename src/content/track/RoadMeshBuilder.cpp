@@ -160,31 +160,50 @@ private:
     }
 
     // --- barriers --------------------------------------------------------------------------
+    // The walls stand far enough out that a car on the very edge of the band clears them; a
+    // shoulder of slab carries each wall out there from the kerb.
     void BarrierRun(size_t a, size_t b) {
         const float h = o_.kerbHeight, top = o_.kerbHeight + o_.barrierHeight, t = o_.barrierThickness;
+        const float depth = o_.skirtDepth;
+        const float innerOffset = std::max(o_.barrierClearance, o_.kerbWidth);
         for (size_t i = a; i < b; ++i) {
             const Section& p = sections_[i];
             const Section& q = sections_[i + 1];
+            const float v0 = V(p), v1 = V(q);
             for (float side : {-1.0f, 1.0f}) {
-                const float outerP = (p.halfWidth + o_.kerbWidth) * side,
-                            outerQ = (q.halfWidth + o_.kerbWidth) * side;
-                const float innerP = outerP - t * side, innerQ = outerQ - t * side;
+                const float innerP = (p.halfWidth + innerOffset) * side, innerQ = (q.halfWidth + innerOffset) * side;
+                const float outerP = innerP + t * side, outerQ = innerQ + t * side;
+                const float kerbP = (p.halfWidth + o_.kerbWidth) * side, kerbQ = (q.halfWidth + o_.kerbWidth) * side;
                 const Vector3 outwards = p.s.right * side;
                 out_.Quad(RoadMeshBuilder::Barriers, p.At(innerP, h), q.At(innerQ, h), q.At(innerQ, top),
-                          p.At(innerP, top), -outwards, kBarrierColor, V(p), V(q));
+                          p.At(innerP, top), -outwards, kBarrierColor, v0, v1);
                 out_.Quad(RoadMeshBuilder::Barriers, p.At(innerP, top), q.At(innerQ, top), q.At(outerQ, top),
-                          p.At(outerP, top), p.s.up, kBarrierColor, V(p), V(q));
+                          p.At(outerP, top), p.s.up, kBarrierColor, v0, v1);
                 out_.Quad(RoadMeshBuilder::Barriers, p.At(outerP, top), q.At(outerQ, top), q.At(outerQ, h),
-                          p.At(outerP, h), outwards, kBarrierColor, V(p), V(q));
+                          p.At(outerP, h), outwards, kBarrierColor, v0, v1);
+                if (innerOffset + t <= o_.kerbWidth) continue;
+                // The shoulder: its top level with the kerb's, its side and underside with the slab's.
+                out_.Quad(RoadMeshBuilder::Kerbs, p.At(kerbP, h), q.At(kerbQ, h), q.At(outerQ, h), p.At(outerP, h),
+                          p.s.up, kSlabColor, v0, v1);
+                out_.Quad(RoadMeshBuilder::Kerbs, p.At(outerP, h), q.At(outerQ, h), q.At(outerQ, -depth),
+                          p.At(outerP, -depth), outwards, kSlabColor, v0, v1);
+                out_.Quad(RoadMeshBuilder::Kerbs, p.At(kerbP, -depth), q.At(kerbQ, -depth), q.At(outerQ, -depth),
+                          p.At(outerP, -depth), -p.s.up, kSlabColor, v0, v1);
+                out_.Quad(RoadMeshBuilder::Kerbs, p.At(kerbP, h), q.At(kerbQ, h), q.At(kerbQ, -depth),
+                          p.At(kerbP, -depth), -outwards, kSlabColor, v0, v1);
             }
         }
         for (auto [index, outward] :
              {std::pair{a, -sections_[a].s.forward}, std::pair{b, sections_[b].s.forward}}) {
             const Section& s = sections_[index];
             for (float side : {-1.0f, 1.0f}) {
-                const float outer = (s.halfWidth + o_.kerbWidth) * side, inner = outer - t * side;
+                const float inner = (s.halfWidth + innerOffset) * side, outer = inner + t * side;
+                const float kerb = (s.halfWidth + o_.kerbWidth) * side;
                 out_.Quad(RoadMeshBuilder::Barriers, s.At(inner, h), s.At(inner, top), s.At(outer, top),
                           s.At(outer, h), outward, kBarrierColor);
+                if (innerOffset + t > o_.kerbWidth)
+                    out_.Quad(RoadMeshBuilder::Kerbs, s.At(kerb, -depth), s.At(kerb, h), s.At(outer, h),
+                              s.At(outer, -depth), outward, kSlabColor);
             }
         }
     }

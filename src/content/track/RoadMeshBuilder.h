@@ -21,6 +21,9 @@ struct RoadMeshOptions {
     float skirtDepth = 1.5f;        // thickness of the road slab below the surface
     float barrierHeight = 1.0f;
     float barrierThickness = 0.4f;
+    // From the band's edge to a barrier's inner face: more than half a car, so a car driving on
+    // the edge of the band does not rub the wall.
+    float barrierClearance = 1.3f;
     // How fast the drawn width changes where the band's half-width steps at an anchor, in metres
     // of half-width per metre along. The road is widened ahead of a wider stretch, never narrowed
     // below the band that cars drive in.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -107,12 +108,36 @@ TEST(RoadMeshBuilderTest, EverySolidPartIsClosedWithItsFacesOutwards) {
     const RoadMeshOptions o;
     const MeshData mesh = RoadMeshBuilder::Build(track, o);
     ExpectWellFormed(mesh);
-    // Slab under the road plus the two kerbs on top of it.
+    // Slab under the road plus the two kerbs on top of it, and the shoulders carrying the barriers.
     const float slab = 2.0f * (5.0f + o.kerbWidth) * o.skirtDepth + 2.0f * o.kerbWidth * o.kerbHeight;
-    EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Surface, RoadMeshBuilder::Kerbs}), slab * 40.0f, 0.05f);
+    const float shoulders =
+        2.0f * (o.barrierClearance + o.barrierThickness - o.kerbWidth) * (o.skirtDepth + o.kerbHeight);
+    EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Surface, RoadMeshBuilder::Kerbs}), (slab + shoulders) * 40.0f,
+                0.05f);
     EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Barriers}, {0, o.kerbHeight, 0}),
                 2.0f * o.barrierThickness * o.barrierHeight * 40.0f, 0.05f);
     EXPECT_NEAR(SignedVolume(mesh, {RoadMeshBuilder::Ramps}), 0.5f * 8.0f * 8.0f * 1.5f, 0.05f);
+}
+
+// A car is a metre either side of its centre: on the edge of the band it must not touch the wall,
+// and the wall must stand on road, not in the air beside it.
+TEST(RoadMeshBuilderTest, BarriersClearACarOnTheEdgeOfTheBandAndStandOnTheShoulder) {
+    TrackData track = StraightTrack(40, 5);
+    track.anchors[1].barriers = true;
+    const RoadMeshOptions o;
+    const MeshData mesh = RoadMeshBuilder::Build(track, o);
+    const float carHalfWidth = 1.0f;
+    float innerFace = 1e9f, outerFace = 0.0f;
+    for (uint32_t i : mesh.submeshes[RoadMeshBuilder::Barriers]) {
+        innerFace = std::min(innerFace, std::fabs(mesh.positions[i].x));
+        outerFace = std::max(outerFace, std::fabs(mesh.positions[i].x));
+    }
+    EXPECT_GT(innerFace, 5.0f + carHalfWidth);
+    float slabEdge = 0.0f;
+    for (uint32_t i : mesh.submeshes[RoadMeshBuilder::Kerbs])
+        if (std::fabs(mesh.positions[i].y - o.kerbHeight) < 1e-4f)
+            slabEdge = std::max(slabEdge, std::fabs(mesh.positions[i].x));
+    EXPECT_NEAR(slabEdge, outerFace, 1e-4f) << "the barrier's foot is carried by the slab";
 }
 
 TEST(RoadMeshBuilderTest, DrawnWidthCoversTheBandAndTapersAheadOfAWiderStretch) {
