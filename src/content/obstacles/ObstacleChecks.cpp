@@ -45,8 +45,9 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
     std::vector<float> checkpoints;
     for (const auto& c : track.checkpoints) checkpoints.push_back(AlongOf(line, c.position));
     // Where a car driving down the centre line would be put back after a crash, metre by metre:
-    // the tracker takes a checkpoint once the car is beyond the plane through it, so a checkpoint
-    // on a leg that comes back alongside (a hairpin) can be taken long before it is reached.
+    // the tracker takes a checkpoint once the car is beyond the plane through it and has come
+    // along the line to within 30 m of it, so on a leg that comes back alongside (a hairpin) a
+    // checkpoint can still be taken a little before it is reached.
     std::vector<float> restartAt(line.samples().size(), -1.0f);
     std::vector<bool> takenEarly(line.samples().size(), false);
     {
@@ -57,7 +58,8 @@ std::vector<std::string> CheckObstaclePlacement(const TrackData& track) {
             const auto& sample = line.samples()[i];
             if (next < track.checkpoints.size()) {
                 const auto& c = track.checkpoints[next];
-                if (Math::Dot(sample.position - c.position, c.forward()) > 0.0f) {
+                if (Math::Dot(sample.position - c.position, c.forward()) > 0.0f &&
+                    checkpoints[next] <= sample.distance + 30.0f) {
                     restart = checkpoints[next];
                     // Taken away from where it stands, it also stores the wrong place on the line
                     // for the car to resume from, and the car is lost once put back there.
