@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TextFitCheck.h"
 #include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
 #include "platform/render/OffscreenContext.h"
@@ -70,44 +71,13 @@ protected:
     }
     UIManager& ui() { return *UIManager::Instance(); }
 
-    // Checks the texts under `root` and saves the frame as `name`.
+    // Checks the texts under `root` and saves the frame as `name`. Knob labels ride on their
+    // racers and bunch up as the cars do, so they are passed over.
     void Check(const std::string& name, GameObject* root) {
         ASSERT_NE(root, nullptr) << name;
         const ShotCase c = GetParam();
-        std::vector<UI::Text*> texts;
-        root->GetComponentsInChildren<UI::Text>(texts, false);
-        std::vector<std::pair<UI::Rect, std::string>> boxes;
-        for (UI::Text* t : texts) {
-            if (t->text().empty() || t->color.a <= 0.01f) continue;
-            // Knob labels ride on their racers and bunch up as the cars do.
-            if (t->gameObject().name().rfind("KnobPos", 0) == 0) continue;
-            const UI::TextLayout& layout = t->Arrange();
-            const std::string what = fmt::format("{} '{}' ({}x{} {})", name, t->text(), c.width, c.height, c.language);
-            EXPECT_FALSE(layout.overflows()) << what << " does not fit its box";
-            UI::RectTransform& rt = t->rectTransform();
-            UI::Canvas* canvas = rt.canvas();
-            const UI::Rect& r = rt.rect();
-            float x0 = 0;
-            if (t->style.hAlign == UI::HAlign::Center) x0 = (r.width - layout.textWidth()) * 0.5f;
-            if (t->style.hAlign == UI::HAlign::Right) x0 = r.width - layout.textWidth();
-            float top = 0;
-            if (t->style.vAlign == UI::VAlign::Middle) top = (r.height - layout.textHeight()) * 0.5f;
-            if (t->style.vAlign == UI::VAlign::Bottom) top = r.height - layout.textHeight();
-            const Vector2 a = rt.localToCanvas().Apply({r.x + x0, r.yMax() - top - layout.textHeight()});
-            const Vector2 b = rt.localToCanvas().Apply({r.x + x0 + layout.textWidth(), r.yMax() - top});
-            const UI::Rect ink{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-            if (canvas) {
-                const Vector2 size = canvas->size();
-                EXPECT_TRUE(ink.x >= -0.5f && ink.y >= -0.5f && ink.xMax() <= size.x + 0.5f && ink.yMax() <= size.y + 0.5f)
-                    << what << " is off screen";
-            }
-            for (const auto& [other, otherName] : boxes)
-                EXPECT_FALSE(ink.Intersect(other).width > 2 && ink.Intersect(other).height > 2)
-                    << what << " overlaps " << otherName;
-            boxes.push_back({ink, what});
-        }
-        if (const char* dir = std::getenv("VX_UI_SHOTS_DIR"))
-            Screenshot::SavePNG(fmt::format("{}/{}-{}x{}-{}.png", dir, name, c.width, c.height, c.language));
+        VoltrixTests::ExpectTextsFit(*root, name, fmt::format("({}x{} {})", c.width, c.height, c.language), {"KnobPos"});
+        VoltrixTests::SaveShotIfAsked(fmt::format("{}-{}x{}-{}", name, c.width, c.height, c.language));
     }
 
     std::filesystem::path prefs_;

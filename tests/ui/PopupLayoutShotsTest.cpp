@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TextFitCheck.h"
 #include "content/scenes/LauncherScene.h"
 #include "core/GameplayManager.h"
 #include "platform/input/Input.h"
@@ -78,39 +79,8 @@ protected:
     void Check(const std::string& name, GameObject* root) {
         ASSERT_NE(root, nullptr) << name;
         const ShotCase c = GetParam();
-        std::vector<UI::Text*> texts;
-        root->GetComponentsInChildren<UI::Text>(texts, false);
-        UI::Canvas* canvas = UI::Canvas::All().empty() ? nullptr : texts.empty() ? nullptr : texts[0]->rectTransform().canvas();
-        std::vector<std::pair<UI::Rect, std::string>> boxes;
-        for (UI::Text* t : texts) {
-            if (t->text().empty() || t->color.a <= 0.01f) continue;
-            const UI::TextLayout& layout = t->Arrange();
-            const std::string what = fmt::format("{} '{}' ({}x{} {})", name, t->text(), c.width, c.height, c.language);
-            EXPECT_FALSE(layout.overflows()) << what << " does not fit its box";
-            // The ink of the text, in canvas units, from its box and the laid-out extent.
-            UI::RectTransform& rt = t->rectTransform();
-            const UI::Rect& r = rt.rect();
-            float x0 = 0;
-            if (t->style.hAlign == UI::HAlign::Center) x0 = (r.width - layout.textWidth()) * 0.5f;
-            if (t->style.hAlign == UI::HAlign::Right) x0 = r.width - layout.textWidth();
-            float top = 0;
-            if (t->style.vAlign == UI::VAlign::Middle) top = (r.height - layout.textHeight()) * 0.5f;
-            if (t->style.vAlign == UI::VAlign::Bottom) top = r.height - layout.textHeight();
-            const Vector2 a = rt.localToCanvas().Apply({r.x + x0, r.yMax() - top - layout.textHeight()});
-            const Vector2 b = rt.localToCanvas().Apply({r.x + x0 + layout.textWidth(), r.yMax() - top});
-            const UI::Rect ink{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-            if (canvas) {
-                const Vector2 size = canvas->size();
-                EXPECT_TRUE(ink.x >= -0.5f && ink.y >= -0.5f && ink.xMax() <= size.x + 0.5f && ink.yMax() <= size.y + 0.5f)
-                    << what << " is off screen";
-            }
-            for (const auto& [other, otherName] : boxes)
-                EXPECT_FALSE(ink.Intersect(other).width > 2 && ink.Intersect(other).height > 2)
-                    << what << " overlaps " << otherName;
-            boxes.push_back({ink, what});
-        }
-        if (const char* dir = std::getenv("VX_UI_SHOTS_DIR"))
-            Screenshot::SavePNG(fmt::format("{}/{}-{}x{}-{}.png", dir, name, c.width, c.height, c.language));
+        VoltrixTests::ExpectTextsFit(*root, name, fmt::format("({}x{} {})", c.width, c.height, c.language));
+        VoltrixTests::SaveShotIfAsked(fmt::format("{}-{}x{}-{}", name, c.width, c.height, c.language));
     }
 
     std::filesystem::path prefs_;
