@@ -1,8 +1,9 @@
 #pragma once
 // The rectangle of an interface element relative to its parent's: anchors (fractions of the
 // parent's rectangle), a pivot (fraction of its own), an anchored position and a size delta,
-// as in every retained UI since Unity's. Scale and rotation (about the view axis) are those of
-// the object's Transform, so the scene's transform tweens animate widgets too.
+// so a layout file can pin a widget to an edge or stretch it with its parent. Scale and rotation
+// (about the view axis) are those of the object's Transform, so the scene's transform tweens
+// animate widgets too.
 //
 // The canvas lays the tree out top-down once per frame; a rectangle is recomputed only when
 // one of its values, its Transform or its parent's rectangle changed.
