@@ -109,8 +109,7 @@ void TrackManager::OnSceneLoaded(Engine::Scene& scene) {
                            std::find(sceneNames.begin(), sceneNames.end(), scene.name()) != sceneNames.end();
     if (!gameScene) return;
     LoadLevelSettings();
-    if (LocalizationManager::instance && LocalizationManager::instance->GetLocale() == "fr")
-        ApplyFrenchNames();
+    if (LocalizationManager::IsFrenchSelected()) ApplyFrenchNames();
 }
 
 void TrackManager::ApplyFrenchNames() {

@@ -33,15 +33,14 @@ void CurrencyText::SetText(const std::string& _text, int iconType, bool slashTex
     const std::string t = _text.empty() ? "BUY" : _text;
     const bool icon = iconType >= 0 && iconType < int(spriteName.size());
     label->SetText(icon ? spriteName[size_t(iconType)] + t : t);
-    LocalizationManager* loc = LocalizationManager::instance;
-    if (loc && loc->GetLocale() == "fr") {
+    if (LocalizationManager::IsFrenchSelected()) {
         const std::string lower = Lower(t);
         if (lower == "equipped") label->SetText("Équipé");
         else if (lower == "locked") label->SetText("Verrouillé");
         else if (lower == "equip") label->SetText("Équiper");
         else if (lower == "purchased") label->SetText("Acheté");
         else if (t.find("BUY NOW") != std::string::npos)
-            loc->SetLocalizedTextWithValue(label, "info.buynowcash", RandomBuyPrice());
+            LocalizationManager::instance->SetLocalizedTextWithValue(label, "info.buynowcash", RandomBuyPrice());
     }
 }
 

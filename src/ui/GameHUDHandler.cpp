@@ -38,7 +38,7 @@ constexpr float kNeedleRate = 10.0f;
 constexpr float kTopSpeedKmh = 300.0f;
 
 bool French() {
-    if (LocalizationManager::instance) return LocalizationManager::instance->GetLocale() == "fr";
+    if (LocalizationManager::instance) return LocalizationManager::IsFrenchSelected();
     return Engine::UI::Text::language() == "fr";
 }
 }  // namespace
@@ -110,7 +110,7 @@ void GameHUDHandler::HideScreen(std::function<void()> onComplete) {
 }
 
 std::string GameHUDHandler::LevelText(const std::string& theme, int32_t visualLevel, bool landscape, bool french) {
-    const std::string word = french ? "Niveau " : "LEVEL ";
+    const std::string word = LocalizationManager::LevelWord(french);
     if (landscape) return theme + "  |  " + word + std::to_string(visualLevel);
     return word + std::to_string(visualLevel);
 }

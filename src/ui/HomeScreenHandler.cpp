@@ -182,8 +182,8 @@ void HomeScreenHandler::ShowScreen(std::function<void()> onComplete) {
     inOutAnim = in;
 
     if (Engine::UI::Text* level = levelCountTxt.Get()) {
-        const bool french = LocalizationManager::instance && LocalizationManager::instance->GetLocale() == "fr";
-        level->SetText((french ? "Niveau " : "LEVEL ") + std::to_string(VisualLevel()));
+        const bool french = LocalizationManager::IsFrenchSelected();
+        level->SetText(LocalizationManager::LevelWord(french) + std::to_string(VisualLevel()));
     }
     UpdateCurrencyBalance(false);
     // The facade decides whether one is due; asking on every entry is what lets it count.

@@ -34,6 +34,8 @@ std::string LocalizationManager::GetLocale() const {
     return Loc::SelectedLocale();
 }
 
+bool LocalizationManager::IsFrenchSelected() { return instance && instance->GetLocale() == "fr"; }
+
 void LocalizationManager::SelectLocale(const std::string& requested) {
     const std::vector<std::string> available = Loc::AvailableLocales();
     std::string chosen;

@@ -28,6 +28,10 @@ public:
 
     // The text of `key` in the selected locale, "[key]" when missing.
     static std::string Lookup(const std::string& key);
+    // French is the selected language (false while no manager exists).
+    static bool IsFrenchSelected();
+    // The word before a level number on the screens: "LEVEL " or "Niveau ".
+    static const char* LevelWord(bool french) { return french ? "Niveau " : "LEVEL "; }
 
     void Awake() override;
     void OnDestroy() override;
