@@ -5,26 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TextFitCheck.h"
+#include "support/DrawnScreensFixture.h"
 #include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
-#include "platform/render/OffscreenContext.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Screenshot.h"
-#include "platform/storage/Prefs.h"
-#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "ui/PopupScreenHandler.h"
 #include "ui/SponsorCard.h"
 #include "ui/UIManager.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
 using namespace Engine;
 using Content::Visuals::RaceRun;
@@ -36,54 +26,12 @@ using TorvaneArcadeRacing::Singletons::UIManager;
 
 namespace {
 
-struct ShotCase {
-    int width, height;
-    const char* language;
-};
+using VoltrixTests::ShotCase;
 
-class BetweenRacesShotsTest : public ::testing::TestWithParam<ShotCase> {
+class BetweenRacesShotsTest : public VoltrixTests::DrawnScreensFixture {
 protected:
-    void SetUp() override {
-        const ShotCase c = GetParam();
-        prefs_ = std::filesystem::temp_directory_path() / fmt::format("voltrix-home-shots-{}.json", ::getpid());
-        std::filesystem::remove(prefs_);
-        Prefs::UseFile(prefs_);
-        Prefs::SetInt("langset", std::string(c.language) == "fr" ? 1 : 0);
-        context_ = OffscreenContext::Create(c.width, c.height);
-        if (!context_) GTEST_SKIP() << "no offscreen GL context on this machine";
-        renderer_ = std::make_unique<RenderSystem>(*context_);
-        RaceRunOptions o;
-        o.width = c.width;
-        o.height = c.height;
-        o.interface = true;
-        o.startAt = 1000.0;  // the race waits on the grid behind the screens
-        run_ = std::make_unique<RaceRun>(o, renderer_.get());
-    }
-    void TearDown() override {
-        run_.reset();
-        renderer_.reset();
-        context_.reset();
-        Prefs::Reset();
-        std::filesystem::remove(prefs_);
-        GameplayManager::currentOrientation = OrientationType::Portrait;
-        GameplayManager::raceStatus = RaceStatus::Idle;
-        Time::SetTimeScale(1.0f);
-    }
-    UIManager& ui() { return *UIManager::Instance(); }
-
-    // Checks the texts under `root` and saves the frame as `name`. Knob labels ride on their
-    // racers and bunch up as the cars do, so they are passed over.
-    void Check(const std::string& name, GameObject* root) {
-        ASSERT_NE(root, nullptr) << name;
-        const ShotCase c = GetParam();
-        VoltrixTests::ExpectTextsFit(*root, name, fmt::format("({}x{} {})", c.width, c.height, c.language), {"KnobPos"});
-        VoltrixTests::SaveShotIfAsked(fmt::format("{}-{}x{}-{}", name, c.width, c.height, c.language));
-    }
-
-    std::filesystem::path prefs_;
-    std::unique_ptr<OffscreenContext> context_;
-    std::unique_ptr<RenderSystem> renderer_;
-    std::unique_ptr<RaceRun> run_;
+    // The race waits on the grid behind the screens.
+    void AdjustRun(RaceRunOptions& o) override { o.startAt = 1000.0; }
 };
 
 TEST_P(BetweenRacesShotsTest, HomeSettingsAndSponsorCardFitTheirWindow) {

@@ -5,14 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TextFitCheck.h"
+#include "support/DrawnScreensFixture.h"
 #include "content/visuals/RaceRun.h"
 #include "core/GameplayManager.h"
-#include "platform/render/OffscreenContext.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Screenshot.h"
-#include "platform/storage/Prefs.h"
-#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "ui/GameHUDHandler.h"
 #include "ui/PopupScreenHandler.h"
@@ -20,12 +15,7 @@
 #include "ui/UIManager.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
 using namespace Engine;
 using Content::Visuals::RaceRun;
@@ -37,54 +27,9 @@ using TorvaneArcadeRacing::Singletons::UIManager;
 
 namespace {
 
-struct ShotCase {
-    int width, height;
-    const char* language;
-};
+using VoltrixTests::ShotCase;
 
-class RaceScreensShotsTest : public ::testing::TestWithParam<ShotCase> {
-protected:
-    void SetUp() override {
-        const ShotCase c = GetParam();
-        prefs_ = std::filesystem::temp_directory_path() / fmt::format("voltrix-race-shots-{}.json", ::getpid());
-        std::filesystem::remove(prefs_);
-        Prefs::UseFile(prefs_);
-        Prefs::SetInt("langset", std::string(c.language) == "fr" ? 1 : 0);
-        context_ = OffscreenContext::Create(c.width, c.height);
-        if (!context_) GTEST_SKIP() << "no offscreen GL context on this machine";
-        renderer_ = std::make_unique<RenderSystem>(*context_);
-        RaceRunOptions o;
-        o.width = c.width;
-        o.height = c.height;
-        o.interface = true;
-        run_ = std::make_unique<RaceRun>(o, renderer_.get());
-    }
-    void TearDown() override {
-        run_.reset();
-        renderer_.reset();
-        context_.reset();
-        Prefs::Reset();
-        std::filesystem::remove(prefs_);
-        GameplayManager::currentOrientation = OrientationType::Portrait;
-        GameplayManager::raceStatus = RaceStatus::Idle;
-        Time::SetTimeScale(1.0f);
-    }
-    UIManager& ui() { return *UIManager::Instance(); }
-
-    // Checks the texts under `root` and saves the frame as `name`. Knob labels ride on their
-    // racers and bunch up as the cars do, so they are passed over.
-    void Check(const std::string& name, GameObject* root) {
-        ASSERT_NE(root, nullptr) << name;
-        const ShotCase c = GetParam();
-        VoltrixTests::ExpectTextsFit(*root, name, fmt::format("({}x{} {})", c.width, c.height, c.language), {"KnobPos"});
-        VoltrixTests::SaveShotIfAsked(fmt::format("{}-{}x{}-{}", name, c.width, c.height, c.language));
-    }
-
-    std::filesystem::path prefs_;
-    std::unique_ptr<OffscreenContext> context_;
-    std::unique_ptr<RenderSystem> renderer_;
-    std::unique_ptr<RaceRun> run_;
-};
+class RaceScreensShotsTest : public VoltrixTests::DrawnScreensFixture {};
 
 TEST_P(RaceScreensShotsTest, HUDPauseAndResultFitTheirWindow) {
     run_->Advance(7.0);
