@@ -150,6 +150,8 @@ RaceReport PlayAutopilotRace(const RaceReportOptions& options) {
     runOptions.aiDriver = options.driver == RaceDriver::AI;
     runOptions.level = options.level;
     runOptions.startAt = kStartAt;
+    // Nothing draws the race; only a recording hears it.
+    runOptions.presented = options.presented || !options.recordAudioFile.empty();
     std::unique_ptr<Engine::WavWriter> recording;
     std::unique_ptr<Engine::AudioSystem> audio;
     if (!options.recordAudioFile.empty()) {

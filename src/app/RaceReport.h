@@ -45,6 +45,10 @@ struct RaceReportOptions {
     double timeLimit = 300.0;  // game seconds from the start signal before the run gives up
     // Records the mix through the loopback output (44.1 kHz stereo WAV); empty: silent.
     std::string recordAudioFile;
+    // Works out everything that only presents the cars (sparks, wheel spin) although nothing
+    // shows it, as a windowed race does; a recording does so anyway. For checking that skipping
+    // it changes no race.
+    bool presented = false;
 };
 
 // Exit codes of `--race`: the race ran to the end, the game could not start it (its track

@@ -97,3 +97,18 @@ TEST_F(RaceDeterminismInProcess, ARaceAfterAnotherIsTheSameRace) {
     const std::string second = Voltrix::FormatStandingsJson(Voltrix::PlayAutopilotRace(options));
     EXPECT_EQ(first, second);
 }
+
+// A headless race leaves out what only presents the cars (sparks and their trigger contacts,
+// wheel spin); none of it may feed back into the race, which must be the one a player would see.
+TEST_F(RaceDeterminismInProcess, AHeadlessRaceIsTheRaceThatIsPresented) {
+    for (const int level : {1, 4}) {
+        Voltrix::RaceReportOptions options;
+        options.seed = 3;
+        options.level = level;
+        options.driver = Voltrix::RaceDriver::AI;
+        const std::string headless = Voltrix::FormatStandingsJson(Voltrix::PlayAutopilotRace(options));
+        options.presented = true;
+        const std::string presented = Voltrix::FormatStandingsJson(Voltrix::PlayAutopilotRace(options));
+        EXPECT_EQ(headless, presented) << "level " << level;
+    }
+}

@@ -45,6 +45,7 @@ void SelectPlayerCar(int car) {
 
 RaceRun::RaceRun(const RaceRunOptions& options, Engine::RuntimeSystem* renderSystem) : options_(options) {
     runtime_ = std::make_unique<Engine::Runtime>(clock_);
+    runtime_->SetPresented(options.presented);
     runtime_->AddSystem(&physics_);
     if (renderSystem) runtime_->AddSystem(renderSystem);
     if (options.audioSystem) runtime_->AddSystem(options.audioSystem);

@@ -47,6 +47,9 @@ struct RaceRunOptions {
     // The screens drawn over the race, with their animations: the home screen on the grid and
     // the HUD from the start on.
     bool interface = false;
+    // Whether anything of the race is shown or heard; false for a headless race report, whose
+    // cars then skip the work that only presents them (see Engine::Runtime::presented).
+    bool presented = true;
 };
 
 class RaceRun {

@@ -4,11 +4,18 @@
 #include "gameplay/player/CarSoundsHandler.h"
 #include "gameplay/player/SphereFollower.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Runtime.h"
 
 namespace TorvaneArcadeRacing::Gameplay::Player {
 
 using Singletons::GameplayManager;
 using Singletons::RaceStatus;
+
+void CarBaseCollisionHandler::Awake() {
+    // Sparks and a scrape sound are all it makes; unseen and unheard it stays off, and the
+    // physics then skip working out its trigger's contacts with the road.
+    if (const Engine::Runtime* rt = Engine::Runtime::Current(); rt && !rt->presented()) SetEnabled(false);
+}
 
 void CarBaseCollisionHandler::Start() {
     Engine::GameObject& root = transform().root()->gameObject();

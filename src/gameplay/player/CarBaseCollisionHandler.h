@@ -18,6 +18,7 @@ class CarBaseCollisionHandler : public Engine::Component {
 public:
     Engine::Ref<SphereFollower> sphereFollower;
 
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 

@@ -150,6 +150,11 @@ public:
     void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                  std::vector<Collider*>& out);
 
+    // Bullet's narrow phase for one broadphase pair, less the work on trigger pairs that no
+    // component would hear (PhysicsWorldTriggers.cpp).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+
     // The collider a Bullet object (and compound child) stands for, or null.
     ColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
     // The static triangle meshes that rays test through their neighbourhood caches.

@@ -71,8 +71,20 @@ public:
     bool destroyed() const { return destroyRequested_; }
 
     // Per-frame hooks this component's class overrides; the frame loop only walks those.
-    enum Hooks : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+    // kDeafToTriggers: the class overrides neither trigger hook, so the physics need not work
+    // out trigger contacts for it (unset, as for a component of unknown class, means it listens).
+    enum Hooks : uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kAllHooks = 7,
+        kDeafToTriggers = 8,
+    };
     uint8_t hooks() const { return hooks_; }
+    // Whether this component, as it is now, would hear a trigger entered or left.
+    bool hearsTriggers() const {
+        return !(hooks_ & kDeafToTriggers) && !destroyRequested_ && awoken_ && isActiveAndEnabled();
+    }
 
 private:
     friend class GameObject;
@@ -114,11 +126,24 @@ VX_OVERRIDES_HOOK(Update)
 VX_OVERRIDES_HOOK(LateUpdate)
 #undef VX_OVERRIDES_HOOK
 
+#define VX_OVERRIDES_TRIGGER_HOOK(Hook)                                                  \
+    template <class T>                                                                   \
+    constexpr bool Overrides##Hook() {                                                   \
+        if constexpr (requires { &T::Hook; })                                            \
+            return !std::is_same_v<decltype(&T::Hook), void (Component::*)(Collider&)>; \
+        else                                                                             \
+            return true;                                                                 \
+    }
+VX_OVERRIDES_TRIGGER_HOOK(OnTriggerEnter)
+VX_OVERRIDES_TRIGGER_HOOK(OnTriggerExit)
+#undef VX_OVERRIDES_TRIGGER_HOOK
+
 template <class T>
 constexpr uint8_t HooksOf() {
     return (OverridesFixedUpdate<T>() ? Component::kFixedUpdate : 0) |
            (OverridesUpdate<T>() ? Component::kUpdate : 0) |
-           (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0);
+           (OverridesLateUpdate<T>() ? Component::kLateUpdate : 0) |
+           (OverridesOnTriggerEnter<T>() || OverridesOnTriggerExit<T>() ? 0 : Component::kDeafToTriggers);
 }
 }  // namespace detail
 

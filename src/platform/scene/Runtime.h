@@ -100,6 +100,12 @@ public:
     void BeginConstruction();
     void EndConstruction();
 
+    // Whether anyone sees or hears this runtime's scenes. A headless race is not presented:
+    // components that only show or sound the game (sparks, wheel spin) may then stay idle, as
+    // long as what they skip never feeds back into the simulation.
+    bool presented() const { return presented_; }
+    void SetPresented(bool presented) { presented_ = presented; }
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void BroadcastApplicationPause(bool paused);
@@ -186,6 +192,7 @@ private:
     double lastClock_ = 0.0;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    bool presented_ = true;
     Runtime* previous_ = nullptr;
 };
 

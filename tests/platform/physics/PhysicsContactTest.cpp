@@ -162,6 +162,31 @@ TEST_F(ContactScene, FallingBodyThroughTriggerAndNoSolidResponse) {
     EXPECT_NEAR(ball->transform().position().y, -4.5f, 0.03f);
 }
 
+// A trigger pair nobody listens to is not worked out (a headless race's underbody triggers on
+// the road); a listener that wakes up later still hears what its trigger is in, and leaves.
+TEST_F(ContactScene, TriggerNobodyHearsIsHeardOnceItsListenerWakes) {
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(Plane(20, 0));
+    GameObject* base = GameObject::Create("Base");
+    base->transform().SetPosition({1, 0.1f, 2});
+    auto* body = base->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* box = base->AddComponent<BoxCollider>();
+    box->SetSize({1, 0.4f, 2});
+    box->SetIsTrigger(true);
+    auto* log = base->AddComponent<ContactLog>();
+    log->SetEnabled(false);
+    Steps(5);
+    ASSERT_TRUE(log->events.empty());
+
+    log->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"tenter:Road"}));
+    body->MovePosition({1, 3, 2});
+    Steps(2);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"tenter:Road", "texit:Road"}));
+}
+
 TEST_F(ContactScene, IsTriggerSwitchedAtRunTime) {
     GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto* floorBox = floor->GetComponent<BoxCollider>();
