@@ -219,12 +219,24 @@ struct ScreenBase : Engine::Component {
 };
 struct HomeScreen : ScreenBase {};  // inherits the override
 struct NoHooks : Engine::Component {};
+// Trigger listeners: only a class that overrides neither hook is deaf to triggers.
+struct PrivateTriggerExit : Engine::Component {
+private:
+    void OnTriggerExit(Engine::Collider&) override {}
+};
+struct TriggerBase : Engine::Component {
+    void OnTriggerEnter(Engine::Collider&) override {}
+};
+struct InheritsTrigger : TriggerBase {};
 
 TEST(HookDetection, OverridesAreFoundThroughPrivacyAndInheritance) {
     using Engine::Component;
-    EXPECT_EQ(Engine::detail::HooksOf<NoHooks>(), 0);
-    EXPECT_EQ(Engine::detail::HooksOf<PrivateUpdate>(), Component::kUpdate);
-    EXPECT_EQ(Engine::detail::HooksOf<HomeScreen>(), Component::kLateUpdate);
+    constexpr uint8_t deaf = Component::kDeafToTriggers;
+    EXPECT_EQ(Engine::detail::HooksOf<NoHooks>(), deaf);
+    EXPECT_EQ(Engine::detail::HooksOf<PrivateUpdate>(), Component::kUpdate | deaf);
+    EXPECT_EQ(Engine::detail::HooksOf<HomeScreen>(), Component::kLateUpdate | deaf);
+    EXPECT_EQ(Engine::detail::HooksOf<PrivateTriggerExit>(), 0);
+    EXPECT_EQ(Engine::detail::HooksOf<InheritsTrigger>(), 0);
     Engine::VirtualClock clock;
     Engine::Runtime rt(clock);
     int updates = 0, lates = 0;
