@@ -129,6 +129,9 @@ public:
     void TeleportBody(BodyEntry& entry, const btTransform& pose);
     void ApplyBodySettings(BodyEntry& entry);
 
+    // The nearest-hit ray callback of the queries (PhysicsWorldQueries.cpp).
+    struct ClosestRayCallback : btCollisionWorld::RayResultCallback {};
+
     // Queries; each returns the best hit in this world only.
     struct QueryFilter {
         int layerMask = -1;
@@ -196,6 +199,23 @@ private:
     };
     class Filter;
 
+    // Bullet's world over this one's dispatcher, broadphase and solver; it counts the objects
+    // that come and go (PhysicsWorldQueries.cpp).
+    std::unique_ptr<btDiscreteDynamicsWorld> NewBulletWorld();
+    // The objects other than static meshes that a ray with `filter` can hit, when there are so
+    // few that a walk of Bullet's tree of objects costs more than testing them; null otherwise.
+    struct RayCandidates {
+        int layerMask = 0;
+        bool hitTriggers = false;
+        uint64_t objectsVersion = 0;
+        bool few = false;
+        std::vector<btCollisionObject*> objects;
+    };
+    const RayCandidates* FewRayCandidates(const QueryFilter& filter);
+    void RaycastStaticMeshes(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+    void RaycastBehindMeshes(btCollisionObject& object, const btVector3& from, const btVector3& to,
+                             ClosestRayCallback& cb);
+
     void MigrateStrays();
     void RefreshStructure();
     void RefreshColliderShapes();
@@ -235,6 +255,10 @@ private:
     std::unique_ptr<Filter> filter_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // registration order
+    uint64_t objectsVersion_ = 1;  // bumped whenever an object enters or leaves Bullet's world
+    std::vector<RayCandidates> rayCandidates_;  // one per filter seen
+    std::vector<ColliderEntry*> staticMeshes_;  // the colliders RaycastMesh serves, in order
+    uint64_t staticMeshesVersion_ = 0;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     bool structureDirty_ = true;
     bool filtersDirty_ = false;

@@ -6,9 +6,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 namespace {
@@ -37,7 +39,7 @@ int TriangleIndexOf(const ColliderEntry* e, const btCollisionWorld::LocalShapeIn
     return info->m_triangleIndex;
 }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
+struct ClosestRay final : PhysicsWorld::ClosestRayCallback {
     const PhysicsWorld& world;
     PhysicsWorld::QueryFilter filter;
     ColliderEntry* entry = nullptr;
@@ -389,21 +391,193 @@ void PhysicsWorld::RaycastMesh(ColliderEntry& e, const btVector3& from, const bt
         if (!Apart(lo, hi, t.min, t.max)) hits.processTriangle(t.v, t.part, t.index);
 }
 
+namespace {
+
+// ---- rays past Bullet's tree of objects -----------------------------------------------------
+//
+// Bullet finds the objects a ray may hit by walking its tree of every object's bounds, then asks
+// the ray's callback about each one whose bounds the ray crosses. A ground ray can only hit the
+// road (tested from its own cache) and the ground slab under the track, yet that walk meets
+// every car, trigger and obstacle whose bounds it crosses: most of what a wheel ray cost. With
+// at most one other object that passes the ray's filter, that object is tested directly, by the
+// very test the walk applies to its leaf and then the same ray test, so it is tested exactly
+// when the walk would have tested it and gives the same hit.
+
+constexpr size_t kFewRayCandidates = 1;
+// How near a convex shape's surface Bullet's ray test stops (btSubsimplexConvexCast: a squared
+// distance of 1e-4), doubled.
+constexpr btScalar kConvexRayTolerance = 0.02f;
+
+// Counts the objects that enter or leave the world (a changed filter leaves and comes back).
+class TrackedWorld final : public btDiscreteDynamicsWorld {
+public:
+    TrackedWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                 uint64_t& version)
+        : btDiscreteDynamicsWorld(d, b, s, c), version_(version) {}
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        ++version_;
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        ++version_;
+        btDiscreteDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        ++version_;
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        ++version_;
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        ++version_;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+
+private:
+    uint64_t& version_;
+};
+
+// The test Bullet's tree walk applies to each node it meets on a ray's way (btDbvt's
+// rayTestInternal, set up as btCollisionWorld::rayTest does), and the ray's two ends as its ray
+// tests take them.
+struct RayWalk {
+    btVector3 from, inverse;
+    unsigned int signs[3];
+    btScalar length;
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+
+    RayWalk(const btVector3& f, const btVector3& to) : from(f) {
+        btVector3 direction = to - f;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            signs[i] = inverse[i] < btScalar(0);
+        }
+        length = direction.dot(to - f);
+        fromPose.setOrigin(f);
+        toPose.setOrigin(to);
+    }
+    // Whether the ray enters `bounds` within `within` metres of its start.
+    bool Crosses(const btVector3 bounds[2], btScalar within) const {
+        btScalar tmin = 1;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0, within);
+    }
+};
+
+// What btCollisionWorld::rayTest does for each object its tree walk reaches, for a list of them.
+void RaycastObjects(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& cb) {
+    const RayWalk walk(from, to);
+    for (btCollisionObject* o : objects) {
+        if (cb.m_closestHitFraction == btScalar(0)) return;
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) continue;
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        if (!walk.Crosses(bounds, walk.length)) continue;
+        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(walk.fromPose, walk.toPose, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), cb);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<btDiscreteDynamicsWorld> PhysicsWorld::NewBulletWorld() {
+    return std::make_unique<TrackedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
+                                          objectsVersion_);
+}
+
+const PhysicsWorld::RayCandidates* PhysicsWorld::FewRayCandidates(const QueryFilter& filter) {
+    RayCandidates* c = nullptr;
+    for (auto& candidate : rayCandidates_)
+        if (candidate.layerMask == filter.layerMask && candidate.hitTriggers == filter.hitTriggers) c = &candidate;
+    if (!c) {
+        c = &rayCandidates_.emplace_back();
+        c->layerMask = filter.layerMask;
+        c->hitTriggers = filter.hitTriggers;
+        c->objectsVersion = 0;
+    }
+    if (c->objectsVersion != objectsVersion_) {
+        c->objectsVersion = objectsVersion_;
+        c->objects.clear();
+        c->few = true;
+        const btCollisionObjectArray& all = world_->getCollisionObjectArray();
+        for (int i = 0; i < all.size() && c->few; ++i) {
+            btCollisionObject* o = all[i];
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (!proxy || IsStaticMesh(*o) || !ProxyPasses(proxy, filter)) continue;
+            c->objects.push_back(o);
+            c->few = c->objects.size() <= kFewRayCandidates;
+        }
+    }
+    return c->few ? c : nullptr;
+}
+
 bool PhysicsWorld::Raycast(const btVector3& from, const btVector3& to, float length,
                            const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
     ClosestRay cb(*this, filter);
-    cb.meshesApart = true;
-    world_->rayTest(from, to, cb);
-    cb.meshesApart = false;
-    // After the rest, as Bullet meets them: static meshes sit in its tree of objects that do not
-    // move, which it walks last.
-    for (auto& up : colliders_)
-        if (up->object && IsStaticMesh(*up->object)) RaycastMesh(*up, from, to, cb);
+    const RayCandidates* few = FewRayCandidates(filter);
+    if (few && (few->objects.empty() || few->objects.front()->getCollisionShape()->isConvex())) {
+        RaycastStaticMeshes(from, to, cb);
+        if (!few->objects.empty()) RaycastBehindMeshes(*few->objects.front(), from, to, cb);
+    } else {
+        cb.meshesApart = true;
+        if (few)
+            RaycastObjects(few->objects, from, to, cb);
+        else
+            world_->rayTest(from, to, cb);
+        cb.meshesApart = false;
+        // After the rest, as Bullet meets them: static meshes sit in its tree of objects that do
+        // not move, which it walks last.
+        RaycastStaticMeshes(from, to, cb);
+    }
     if (!cb.entry) return false;
     btVector3 point = from.lerp(to, cb.m_closestHitFraction);
     FillHit(*cb.entry, point, cb.normal, float(cb.m_closestHitFraction) * length, cb.triangle, hit);
     return true;
+}
+
+void PhysicsWorld::RaycastStaticMeshes(const btVector3& from, const btVector3& to,
+                                       btCollisionWorld::RayResultCallback& cb) {
+    if (staticMeshesVersion_ != objectsVersion_) {
+        staticMeshesVersion_ = objectsVersion_;
+        staticMeshes_.clear();
+        for (auto& up : colliders_)
+            if (up->object && IsStaticMesh(*up->object)) staticMeshes_.push_back(up.get());
+    }
+    for (ColliderEntry* e : staticMeshes_) RaycastMesh(*e, from, to, cb);
+}
+
+// The one convex object a ray may hit besides the static meshes, tested after them instead of
+// before: the ground slab lies under the road, and once the road's hit is known the slab need
+// not be tested unless it could be as near. The outcome is the one of the order Bullet uses
+// (the slab first, the road after it, the road's hit kept only when strictly nearer): the slab
+// wins a tie here too.
+void PhysicsWorld::RaycastBehindMeshes(btCollisionObject& object, const btVector3& from, const btVector3& to,
+                                       ClosestRayCallback& cb) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || !cb.needsCollision(object.getBroadphaseHandle())) return;
+    const RayWalk walk(from, to);
+    btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    if (!walk.Crosses(bounds, walk.length)) return;  // Bullet's walk would not reach it
+    const ColliderEntry* meshHit = static_cast<ClosestRay&>(cb).entry;
+    const btScalar meshFraction = cb.m_closestHitFraction;
+    if (meshHit) {
+        // A ray test of a convex shape stops within a centimetre of its surface, inside its
+        // bounds grown by that much; bounds grown by twice that, entered only past the road's
+        // hit, mean the slab's hit would be farther.
+        const btVector3 grow(kConvexRayTolerance, kConvexRayTolerance, kConvexRayTolerance);
+        bounds[0] -= grow;
+        bounds[1] += grow;
+        if (!walk.Crosses(bounds, meshFraction * walk.length)) return;
+        cb.m_closestHitFraction = std::nextafter(meshFraction, btScalar(2));  // a tie goes to the slab
+    }
+    btCollisionWorld::rayTestSingle(walk.fromPose, walk.toPose, &object, object.getCollisionShape(),
+                                    object.getWorldTransform(), cb);
+    if (static_cast<ClosestRay&>(cb).entry == meshHit) cb.m_closestHitFraction = meshFraction;
 }
 
 void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float length,

@@ -302,6 +302,36 @@ TEST_F(PhysicsScene, RaysCloseTogetherOnAMeshFindWhatBulletsOwnWalkFinds) {
     drive("scaled");
 }
 
+TEST_F(PhysicsScene, ARoadOverItsGroundSlabAnswersAsBulletsWalkWould) {
+    // The race tracks: the road's mesh, and under it the ground slab that catches cars leaving
+    // it. Ground rays test the slab after the road, and only when it could be as near; the hit
+    // must be the one Bullet's order gives (the slab, then the road where strictly nearer), with
+    // the very distance Bullet works out for it.
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(Plane(6, 0));
+    StaticBox("Slab", {0, -5, 0}, {40, 10, 40});  // its top at y = 0
+    for (const float roadHeight : {0.4f, 0.01f, 0.0f, -0.004f, -0.3f}) {
+        SCOPED_TRACE(testing::Message() << "road at " << roadHeight);
+        road->transform().SetPosition({0, roadHeight, 0});
+        for (const float x : {-8.0f, -5.9f, 0.0f, 3.3f, 6.2f}) {
+            for (const float tilt : {0.0f, 0.3f}) {
+                const Vector3 from{x, 2.0f, 1.5f};
+                const Vector3 down = Math::Normalize(Vector3(tilt, -1.0f, 0.2f));
+                RaycastHit hit;
+                const bool found = Physics::Raycast(from, down, hit, 3.5f);
+                float roadAt = Physics::Infinity, slabAt = Physics::Infinity;
+                for (const RaycastHit& h : Physics::RaycastAll(from, down, 3.5f))
+                    (h.collider->gameObject().name() == "Road" ? roadAt : slabAt) = h.distance;
+                ASSERT_EQ(found, roadAt < Physics::Infinity || slabAt < Physics::Infinity) << "x " << x;
+                if (!found) continue;
+                const bool road = roadAt < slabAt;
+                EXPECT_EQ(hit.collider->gameObject().name(), road ? "Road" : "Slab") << "x " << x;
+                EXPECT_EQ(hit.distance, road ? roadAt : slabAt) << "x " << x;
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsScene, ClosestPointOnBoxAndSphere) {
     GameObject* boxObject = StaticBox("Box", {10, 0, 0}, {2, 2, 2});
     boxObject->transform().SetRotation(Math::Euler(0, 90, 0));
