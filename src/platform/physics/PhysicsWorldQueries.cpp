@@ -411,8 +411,8 @@ constexpr btScalar kConvexRayTolerance = 0.02f;
 // Counts the objects that enter or leave the world (a changed filter leaves and comes back).
 class TrackedWorld final : public btDiscreteDynamicsWorld {
 public:
-    TrackedWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                 uint64_t& version)
+    TrackedWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                 btCollisionConfiguration* c, uint64_t& version)
         : btDiscreteDynamicsWorld(d, b, s, c), version_(version) {}
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         ++version_;
@@ -467,8 +467,8 @@ struct RayWalk {
 };
 
 // What btCollisionWorld::rayTest does for each object its tree walk reaches, for a list of them.
-void RaycastObjects(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& cb) {
+void RaycastObjects(const std::vector<btCollisionObject*>& objects, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
     const RayWalk walk(from, to);
     for (btCollisionObject* o : objects) {
         if (cb.m_closestHitFraction == btScalar(0)) return;
@@ -492,7 +492,8 @@ std::unique_ptr<btDiscreteDynamicsWorld> PhysicsWorld::NewBulletWorld() {
 const PhysicsWorld::RayCandidates* PhysicsWorld::FewRayCandidates(const QueryFilter& filter) {
     RayCandidates* c = nullptr;
     for (auto& candidate : rayCandidates_)
-        if (candidate.layerMask == filter.layerMask && candidate.hitTriggers == filter.hitTriggers) c = &candidate;
+        if (candidate.layerMask == filter.layerMask && candidate.hitTriggers == filter.hitTriggers)
+            c = &candidate;
     if (!c) {
         c = &rayCandidates_.emplace_back();
         c->layerMask = filter.layerMask;
