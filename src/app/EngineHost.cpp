@@ -1,5 +1,6 @@
 #include "app/EngineHost.h"
 #include "platform/render/NullRenderSystem.h"
+#include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowSurface.h"
 #include "platform/tween/TweenManager.h"
@@ -57,6 +58,8 @@ std::unique_ptr<EngineHost> EngineHost::CreateWindowed(HostOptions options, Engi
     std::unique_ptr<EngineHost> host(new EngineHost(std::move(options)));
     host->window_ = Engine::Window::Open(host->options_.window, error);
     if (!host->window_) return nullptr;
+    // The window's context lives as long as the process, so nothing uploads twice.
+    Engine::RenderSurface::SetDropCpuCopiesAfterUpload(true);
     if (!host->options_.frameRateCap) host->options_.frameRateCap = Engine::FrameRateCap::FromSettings();
     host->clock_ = std::make_unique<Engine::RealClock>();
     host->runtime_ = std::make_unique<Engine::Runtime>(*host->clock_);

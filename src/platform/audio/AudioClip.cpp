@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/log/Log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -154,6 +156,37 @@ stb_vorbis* OpenVorbis(const std::filesystem::path& path, std::string& error) {
     return v;
 }
 
+// The whole of a WAV or OGG file as interleaved 16-bit samples (at most two channels).
+bool Decode(const std::filesystem::path& path, std::vector<int16_t>& samples, int& channels, int& frequency,
+            std::string& error) {
+    if (HasExtension(path, ".ogg")) {
+        stb_vorbis* v = OpenVorbis(path, error);
+        if (!v) return false;
+        const stb_vorbis_info info = stb_vorbis_get_info(v);
+        channels = std::min(info.channels, 2);
+        frequency = int(info.sample_rate);
+        samples.assign(size_t(stb_vorbis_stream_length_in_samples(v)) * channels, 0);
+        const int got = stb_vorbis_get_samples_short_interleaved(v, channels, samples.data(), int(samples.size()));
+        stb_vorbis_close(v);
+        samples.resize(size_t(got) * channels);
+        return true;
+    }
+    std::ifstream in;
+    WavLayout w;
+    if (!OpenWav(path, in, w, error)) return false;
+    std::vector<unsigned char> bytes(size_t(w.dataBytes - w.dataBytes % w.bytesPerFrame()));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = "the WAV data is cut short";
+        return false;
+    }
+    const int64_t count = int64_t(bytes.size()) / (w.bitsPerSample / 8);
+    samples.assign(static_cast<size_t>(count), 0);
+    ConvertWav(w, bytes.data(), count, samples.data());
+    channels = w.channels;
+    frequency = w.frequency;
+    return true;
+}
+
 }  // namespace
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<int16_t> samples, int channels, int frequency) {
@@ -168,30 +201,38 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<int16_t> sampl
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& path, std::string& error) {
-    const std::string name = path.stem().string();
-    if (HasExtension(path, ".ogg")) {
-        stb_vorbis* v = OpenVorbis(path, error);
-        if (!v) return nullptr;
-        const stb_vorbis_info info = stb_vorbis_get_info(v);
-        const int channels = std::min(info.channels, 2);
-        std::vector<int16_t> samples(size_t(stb_vorbis_stream_length_in_samples(v)) * channels);
-        const int got = stb_vorbis_get_samples_short_interleaved(v, channels, samples.data(), int(samples.size()));
-        stb_vorbis_close(v);
-        samples.resize(size_t(got) * channels);
-        return FromSamples(name, std::move(samples), channels, int(info.sample_rate));
+    std::vector<int16_t> samples;
+    int channels = 1, frequency = 44100;
+    if (!Decode(path, samples, channels, frequency, error)) return nullptr;
+    auto clip = std::const_pointer_cast<AudioClip>(
+        FromSamples(path.stem().string(), std::move(samples), channels, frequency));
+    // Decoded once to check the file and count its frames; read again when it first plays.
+    clip->path_ = path;
+    clip->ReleaseSamples();
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    std::lock_guard<std::mutex> lock(samplesMutex_);
+    if (samplesHeld_ || streamed_) return samples_;
+    samplesHeld_ = true;
+    std::string error;
+    int channels = 0, frequency = 0;
+    if (!Decode(path_, samples_, channels, frequency, error) || channels != channels_) {
+        Log::Warning("Sound '" + path_.string() + "' can no longer be read (" +
+                     (error.empty() ? "its format changed" : error) + "); it stays silent");
+        samples_.clear();
     }
-    std::ifstream in;
-    WavLayout w;
-    if (!OpenWav(path, in, w, error)) return nullptr;
-    std::vector<unsigned char> bytes(size_t(w.dataBytes - w.dataBytes % w.bytesPerFrame()));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        error = "the WAV data is cut short";
-        return nullptr;
-    }
-    const int64_t count = int64_t(bytes.size()) / (w.bitsPerSample / 8);
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    ConvertWav(w, bytes.data(), count, samples.data());
-    return FromSamples(name, std::move(samples), w.channels, w.frequency);
+    // Frames as counted at load, whatever the file holds now.
+    samples_.resize(size_t(frames_ * channels_));
+    return samples_;
+}
+
+void AudioClip::ReleaseSamples() const {
+    std::lock_guard<std::mutex> lock(samplesMutex_);
+    if (path_.empty() || streamed_) return;
+    samples_ = {};
+    samplesHeld_ = false;
 }
 
 AudioClipPtr AudioClip::OpenStream(const std::filesystem::path& path, std::string& error) {

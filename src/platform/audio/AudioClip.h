@@ -3,6 +3,11 @@
 // is streamed from disk in small blocks while it plays (music), so that a long track is never
 // decoded whole. Clips are shared, immutable and compared by identity.
 //
+// A clip loaded from a file holds its PCM only while an output needs it: the output reads
+// samples() once, when it first plays the clip, keeps its own copy and calls ReleaseSamples();
+// samples() after that decodes the file again. So the sixty-odd effects of a race cost memory
+// once, in the output that plays them, and not at all until they first play.
+//
 //   std::string error;
 //   AudioClipPtr crash = AudioClip::Load("sounds/crash.wav", error);   // null + error on failure
 //   AudioClipPtr track = AudioClip::OpenStream("music/toy_1.ogg", error);
@@ -10,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,8 +49,11 @@ public:
     int64_t frames() const { return frames_; }
     float length() const { return frequency_ > 0 ? float(double(frames_) / frequency_) : 0.0f; }
     bool streamed() const { return streamed_; }
-    // Decoded clips only: the interleaved samples.
-    const std::vector<int16_t>& samples() const { return samples_; }
+    // Decoded clips only: the interleaved samples (from the file again if they were released;
+    // empty, with a log line, if it has gone). Valid until the next ReleaseSamples().
+    const std::vector<int16_t>& samples() const;
+    // Frees the samples of a clip loaded from a file; a clip made from samples keeps them.
+    void ReleaseSamples() const;
     // Streamed clips only: a fresh reader at the start, or null if the file has gone.
     std::unique_ptr<AudioStreamReader> OpenReader() const;
 
@@ -55,8 +64,10 @@ private:
     int frequency_ = 44100;
     int64_t frames_ = 0;
     bool streamed_ = false;
-    std::filesystem::path path_;
-    std::vector<int16_t> samples_;
+    std::filesystem::path path_;  // streamed, or decoded again on demand
+    mutable std::mutex samplesMutex_;
+    mutable std::vector<int16_t> samples_;
+    mutable bool samplesHeld_ = true;
 };
 
 // Writes 16-bit PCM as a WAV file (tools and tests). Returns false on an I/O error.

@@ -121,8 +121,11 @@ struct OpenALBackend::Impl {
         }
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        alBufferData(buffer, FormatOf(clip->channels()), clip->samples().data(),
-                     ALsizei(clip->samples().size() * sizeof(int16_t)), clip->frequency());
+        const std::vector<int16_t>& samples = clip->samples();
+        alBufferData(buffer, FormatOf(clip->channels()), samples.data(), ALsizei(samples.size() * sizeof(int16_t)),
+                     clip->frequency());
+        // OpenAL keeps its own copy; ours would only double it (a reopened device reads the file again).
+        clip->ReleaseSamples();
         clipBuffers[clip.get()] = {clip, buffer};
         return buffer;
     }

@@ -1,6 +1,11 @@
 #pragma once
 // Geometry the renderer draws: a copy of MeshData plus its GPU buffers, uploaded on first draw
 // and again after SetData. One submesh per material slot.
+//
+// When RenderSurface::dropCpuCopiesAfterUpload() is on (the game's window), the CPU copy is
+// freed once it is uploaded: data() then holds only the name, while the counts and bounds stay
+// right. The GPU copy is packed (normals in 10 bits a component, colours in half floats, 16-bit
+// indices where they fit), a little over half the size of MeshData's floats.
 
 #include "platform/geometry/MeshData.h"
 
@@ -20,8 +25,13 @@ public:
     const std::string& name() const { return data_.name; }
     const MeshData& data() const { return data_; }
     void SetData(MeshData data);
-    size_t subMeshCount() const { return data_.submeshes.size(); }
-    size_t triangleCount() const { return data_.triangleCount(); }
+    size_t subMeshCount() const { return ranges_.size(); }
+    size_t triangleCount() const { return triangles_; }
+    size_t submeshTriangleCount(size_t index) const {
+        return index < ranges_.size() ? ranges_[index].count / 3 : 0;
+    }
+    // True once the CPU copy has been freed after its upload.
+    bool cpuDataReleased() const { return released_; }
     // Local-space bounds.
     const Vector3& boundsMin() const { return min_; }
     const Vector3& boundsMax() const { return max_; }
@@ -32,8 +42,9 @@ public:
     void DrawSubmesh(size_t index) const;
 
 private:
-    void Upload();
+    bool Upload();
     void Release();
+    void ReleaseCpuData();
 
     MeshData data_;
     Vector3 min_{0.0f}, max_{0.0f};
@@ -42,9 +53,13 @@ private:
         size_t count = 0;
     };
     std::vector<Range> ranges_;
+    size_t vertices_ = 0;
+    size_t triangles_ = 0;
     uint32_t vao_ = 0, vbo_ = 0, ebo_ = 0;
+    uint32_t indexType_ = 0;
     uint64_t glGeneration_ = 0;
     bool dirty_ = true;
+    bool released_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

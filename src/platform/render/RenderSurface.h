@@ -21,6 +21,13 @@ public:
     // 0 while no context is current; otherwise a number never reused within the process.
     static uint64_t contextGeneration();
 
+    // On when the current context is the last one the process makes (the game's window): meshes
+    // and textures then free their CPU-side copies once uploaded, since nothing will ask them to
+    // upload again, and the geometry no longer costs twice. Off by default, for tests and tools
+    // that open one context after another with meshes that outlive each.
+    static void SetDropCpuCopiesAfterUpload(bool drop);
+    static bool dropCpuCopiesAfterUpload();
+
 protected:
     // Call right after the context is created and made current.
     static void BeginContext();

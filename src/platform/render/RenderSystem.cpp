@@ -603,7 +603,7 @@ void RenderSystem::DrawMesh(MeshRenderer& renderer, size_t slot, Material& mater
     ApplyBlend(material);
     renderer.mesh()->DrawSubmesh(slot);
     ++stats_.drawCalls;
-    stats_.triangles += int(renderer.mesh()->data().submeshes[slot].size() / 3);
+    stats_.triangles += int(renderer.mesh()->submeshTriangleCount(slot));
 }
 
 // ---- particles and trails ------------------------------------------------------------------

@@ -227,6 +227,40 @@ TEST_F(LoopbackTest, StreamsAWavFileWithoutLoadingItAndLoopsIt) {
     std::filesystem::remove(path);
 }
 
+// A clip from a file holds no samples at rest: OpenAL takes its own copy when the clip first
+// plays, and a later reader (a second output, a test) gets the file's samples again.
+TEST_F(LoopbackTest, AFileClipLendsItsSamplesToTheOutputAndReadsThemAgainOnDemand) {
+    const auto path = std::filesystem::temp_directory_path() / ("vx-lent-" + std::to_string(::getpid()) + ".wav");
+    auto tone = ToneClip(0.5f, 330.0f, kRate);
+    const std::vector<int16_t> expected = tone->samples();
+    ASSERT_TRUE(Engine::WriteWavFile(path, expected.data(), tone->frames(), 1, kRate));
+    std::string error;
+    auto clip = Engine::AudioClip::Load(path, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-3);
+
+    auto* s = Engine::GameObject::Create("Tone")->AddComponent<AudioSource>();
+    s->SetClip(clip);
+    s->Play();
+    Seconds(0.3);
+    EXPECT_GT(out.Rms(), 0.05) << "the clip sounds from OpenAL's copy";
+    EXPECT_EQ(clip->samples(), expected) << "read again from the file";
+    clip->ReleaseSamples();
+    out = {};
+    s->Play();
+    Seconds(0.3);
+    EXPECT_GT(out.Rms(), 0.05) << "and plays again from the buffer OpenAL keeps";
+
+    // A clip made from samples has no file to go back to: it keeps them.
+    tone->ReleaseSamples();
+    EXPECT_EQ(tone->samples(), expected);
+    // A file that has gone leaves the clip silent, the length as it was.
+    clip->ReleaseSamples();
+    std::filesystem::remove(path);
+    EXPECT_EQ(clip->samples(), std::vector<int16_t>(expected.size(), 0));
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-3);
+}
+
 // ---- bad clips and lost outputs ---------------------------------------------------------------
 
 TEST(AudioClipTest, UnreadableFilesAreReportedAndGiveNoClip) {
