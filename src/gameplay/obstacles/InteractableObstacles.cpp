@@ -57,7 +57,13 @@ void InteractableObstacles::Start() {
             ? hit.normal
             : transform().up();
     gravity = -normal * Math::Magnitude(Engine::Physics::gravity()) * kKnockGravityScale;
-    if (Engine::BoxCollider* trigger = triggerBoxCollider.Get()) initialChildColliderSize = trigger->size();
+    if (Engine::BoxCollider* trigger = triggerBoxCollider.Get()) {
+        initialChildColliderSize = trigger->size();
+        // It reacts only to cars and knocked props, yet it reaches into the road below the prop:
+        // working out its contacts with the road's triangles every step was a large share of a
+        // race's physics, for nothing.
+        trigger->SetExcludeLayers(groundLayer);
+    }
     initialPosition = transform().position();
 }
 

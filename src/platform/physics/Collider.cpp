@@ -24,6 +24,12 @@ void Collider::SetIsTrigger(bool trigger) {
     if (world_) world_->MarkStructureDirty();
 }
 
+void Collider::SetExcludeLayers(LayerMask layers) {
+    if (layers.value == excludeLayers_.value) return;
+    excludeLayers_ = layers;
+    if (world_) world_->MarkFiltersDirty();
+}
+
 void Collider::SetMaterial(const PhysicMaterial& material) {
     material_ = material;
     MarkShapeChanged();

@@ -3,6 +3,7 @@
 // moves with that body; one without is static, and moving its transform moves it in the world.
 // Colliders join the physics world of their object's scene while enabled and active.
 
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/Component.h"
 
@@ -27,6 +28,14 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
 
+    // Layers this collider never meets, on top of the layer matrix and its body's own exclusions.
+    // A trigger hears nothing of them and its contacts with them are not worked out (one that
+    // only looks for cars need not be tested against the road every step). A solid part shares
+    // its body's pairs, so the body then meets nothing any of its solid parts excludes. Takes
+    // effect at the next physics step; queries are not affected.
+    LayerMask excludeLayers() const { return excludeLayers_; }
+    void SetExcludeLayers(LayerMask layers);
+
     const PhysicMaterial& material() const { return material_; }
     void SetMaterial(const PhysicMaterial& material);
 
@@ -50,6 +59,7 @@ private:
     Kind kind_;
     bool isTrigger_ = false;
     PhysicMaterial material_{};
+    LayerMask excludeLayers_{0};
     PhysicsWorld* world_ = nullptr;   // observer; the world owns the Bullet objects
     ColliderEntry* entry_ = nullptr;  // observer into world_
 };

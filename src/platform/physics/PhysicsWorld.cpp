@@ -742,6 +742,9 @@ void PhysicsWorld::PushTransforms() {
 void PhysicsWorld::FilterOf(const ColliderEntry& e, int& group, int& mask) const {
     group = int(1u << unsigned(e.layer));
     mask = Physics::GetLayerCollisionMask(e.layer);
+    // A trigger keeps its pairs with what it excludes (see PhysicsWorldTriggers.cpp): dropping
+    // them would reorder Bullet's other pairs and manifolds, and with them the solver's work.
+    if (!e.trigger) mask &= ~e.collider->excludeLayers().value;
     if (e.body) mask &= ~e.body->rigidbody->excludeLayers().value;
 }
 
@@ -750,7 +753,7 @@ void PhysicsWorld::FilterOf(const BodyEntry& b, int& group, int& mask) const {
     mask = -1;
     for (const ColliderEntry* e : b.solids) {
         group |= int(1u << unsigned(e->layer));
-        mask &= Physics::GetLayerCollisionMask(e->layer);
+        mask &= Physics::GetLayerCollisionMask(e->layer) & ~e->collider->excludeLayers().value;
     }
     if (b.solids.empty()) {
         int layer = b.rigidbody->gameObject().layer();

@@ -63,6 +63,10 @@ void PhysicsWorld::CollectContacts() {
                 c.normalToA = -c.normalToA;
             }
             bool trigger = a->trigger || b->trigger;
+            // Points left from before a trigger excluded the other side's layer.
+            if ((a->trigger && a->collider->excludeLayers().Contains(b->layer)) ||
+                (b->trigger && b->collider->excludeLayers().Contains(a->layer)))
+                continue;
             bool simulated = trigger ? (a->body || b->body)
                                      : ((a->body && !a->body->kinematic) || (b->body && !b->body->kinematic));
             if (!simulated) continue;

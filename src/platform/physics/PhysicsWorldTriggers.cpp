@@ -1,6 +1,7 @@
 // Trigger pairs that nobody hears. A trigger's contacts exist only to raise OnTriggerEnter and
 // OnTriggerExit; when no component on either side listens (a headless race, whose underbody
-// scrape triggers have nothing to spark or sound), working them out is wasted: a box against
+// scrape triggers have nothing to spark or sound), or the trigger excludes the other's layers
+// (a breakable prop's trigger and the road under it), working them out is wasted: a box against
 // the road's triangles every step, a tenth of a race. Such a pair keeps everything Bullet keeps
 // for it (the pair, its algorithm, its manifold, made and released exactly when they would be),
 // so the order of every other pair and manifold, and with it the solver's, is the same; only
@@ -42,6 +43,14 @@ bool Heard(const btCollisionObject& object) {
     }
 }
 
+// A trigger that excludes every layer of the other side never hears it, whoever listens.
+bool Ignores(const btCollisionObject& trigger, const btCollisionObject& other) {
+    const auto& e = *static_cast<const ColliderEntry*>(trigger.getUserPointer());
+    const int excluded = e.collider->excludeLayers().value;
+    const btBroadphaseProxy* proxy = other.getBroadphaseHandle();
+    return excluded != 0 && proxy && (proxy->m_collisionFilterGroup & ~excluded) == 0;
+}
+
 bool IsCompound(const btCollisionObject& object) {
     return object.getCollisionShape()->isCompound();
 }
@@ -59,8 +68,9 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     // A compound's narrow phase makes and drops its parts' algorithms and manifolds as they come
     // near, so it always runs.
-    if (!(IsTrigger(*a) || IsTrigger(*b)) || IsCompound(*a) || IsCompound(*b) || Heard(*a) || Heard(*b) ||
-        !dispatcher.needsCollision(a, b)) {
+    const bool ignored = (IsTrigger(*a) && Ignores(*a, *b)) || (IsTrigger(*b) && Ignores(*b, *a));
+    if (!(IsTrigger(*a) || IsTrigger(*b)) || IsCompound(*a) || IsCompound(*b) ||
+        (!ignored && (Heard(*a) || Heard(*b))) || !dispatcher.needsCollision(a, b)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }

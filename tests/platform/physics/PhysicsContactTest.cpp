@@ -233,6 +233,30 @@ TEST_F(ContactScene, TriggerGrownAtRunTimeReachesARestingBody) {
     EXPECT_EQ(log->Count("texit:Car"), 1);
 }
 
+TEST_F(ContactScene, TriggerExcludingALayerIgnoresItButStillMeetsTheRest) {
+    Layers::Define(8, "Ground");
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, 8);
+    // A resting prop whose trigger reaches into the ground, as the breakable props' do.
+    GameObject* prop = Ball("Prop", {0, 0.5f, 0});
+    GameObject* volume = GameObject::CreateChild(prop->transform(), "Volume");
+    auto* trigger = volume->AddComponent<BoxCollider>();
+    trigger->SetSize({3, 1.4f, 3});
+    trigger->SetIsTrigger(true);
+    trigger->SetExcludeLayers(LayerMask::GetMask({"Ground"}));
+    auto* log = volume->AddComponent<ContactLog>();
+    Steps(10);
+    EXPECT_EQ(log->Count("tenter:Ground"), 0) << "the excluded ground is never reported";
+    EXPECT_NEAR(prop->transform().position().y, 0.5f, 0.02f) << "the body itself still rests on it";
+    Ball("Car", {1.0f, 2.5f, 0});
+    Steps(40);
+    EXPECT_EQ(log->Count("tenter:Car"), 1) << "a ball on the default layer still enters";
+
+    // Lifted again at run time, the ground is reported from the next step.
+    trigger->SetExcludeLayers(0);
+    Steps(1);
+    EXPECT_EQ(log->Count("tenter:Ground"), 1);
+}
+
 TEST_F(ContactScene, HullTurnedTriggerLetsCarsPassWhileTheSphereStillRolls) {
     Layers::Define(8, "Car");
     StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
