@@ -148,9 +148,17 @@ void SphereFollower::Update() {
     } else if (IsRunningStatus(status)) {
         UpdatePosition();
         UpdateRotation();
+        // The body's pose places its underbody trigger in the physics world, so it is followed
+        // even unseen; the wheels' steer and spin and the effects only show the car.
+        if (!Presented()) return;
         UpdateWheels();
         UpdateEffects();
     }
+}
+
+bool SphereFollower::Presented() {
+    const Engine::Runtime* rt = Engine::Runtime::Current();
+    return !rt || rt->presented();
 }
 
 void SphereFollower::FollowSphereExactly() {

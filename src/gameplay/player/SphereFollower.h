@@ -112,6 +112,7 @@ private:
     void UpdatePlayerEffects();
     void ApplyPlayerEffects(const PlayerEffects& effects, float smokeStrength);
     bool IsPlayer() const;
+    static bool Presented();
     void Subscribe();
     void Unsubscribe();
 
