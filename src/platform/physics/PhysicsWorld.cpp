@@ -182,7 +182,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->rigidbody->gameObject().scene() != &scene_) strayBodies.push_back(b->rigidbody);
     for (auto& e : colliders_) {
         if (e->object) world_->removeCollisionObject(e->object.get());
-        e->collider->transform().RemoveWatcher();
+        e->collider->transform().RemoveWatcher(&moved_);
         e->collider->world_ = nullptr;
         e->collider->entry_ = nullptr;
     }
@@ -226,7 +226,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     entry->serial = NextSerial();
     collider.world_ = this;
     collider.entry_ = entry.get();
-    collider.transform().AddWatcher();
+    collider.transform().AddWatcher(&moved_);
+    watchedBy_[&collider.transform()].push_back(entry.get());
     colliders_.push_back(std::move(entry));
     structureDirty_ = true;
 }
@@ -244,7 +245,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
                       [&](const Pair& p) { return p.key.a == entry->serial || p.key.b == entry->serial; });
     }
     Detach(*entry);
-    collider.transform().RemoveWatcher();
+    collider.transform().RemoveWatcher(&moved_);
+    StopWatching(collider.transform(), *entry);
     collider.world_ = nullptr;
     collider.entry_ = nullptr;
     std::erase_if(colliders_, [&](const std::unique_ptr<ColliderEntry>& e) { return e.get() == entry; });
@@ -297,6 +299,11 @@ void PhysicsWorld::Refresh() {
     // a full pass over every part and body for each of them was a tenth of a race frame.
     if (!changed_ && !structureDirty_ && !filtersDirty_ && seenWatchedChanges_ == Transform::watchedChanges())
         return;
+    if (!changed_ && !structureDirty_ && !filtersDirty_ && seenUnsinked_ == Transform::unsinkedChanges() &&
+        RefreshMoved())
+        return;
+    seenUnsinked_ = Transform::unsinkedChanges();
+    moved_.Clear();  // the full pass below sees them all
     changed_ = false;
     MigrateStrays();
     RefreshColliderShapes();
@@ -688,36 +695,41 @@ void PhysicsWorld::MoveFollowers(BodyEntry& b) {
 
 void PhysicsWorld::PushTransforms() {
     // Parts whose placement moved: statics move in the world, parts of bodies get a new offset.
-    for (auto& up : colliders_) {
-        ColliderEntry& e = *up;
-        if (!e.attached) continue;
-        Transform& t = e.collider->transform();
-        if (t.version() == e.transformVersion) continue;
-        e.transformVersion = t.version();
-        if (!e.body) {
-            if (!e.object) continue;
-            btTransform pose = ColliderWorldPose(e);
-            if (SamePose(pose, e.object->getWorldTransform())) continue;
-            e.object->setWorldTransform(pose);
-            world_->updateSingleAabb(e.object.get());
-            WakeTouching(e.serial);
-            continue;
-        }
-        if (&e.collider->gameObject() == &e.body->rigidbody->gameObject()) continue;  // its offset is fixed
-        btTransform local = ColliderLocalPose(e, *e.body);
-        if (SamePose(local, e.local)) continue;
-        e.local = local;
-        if (e.trigger) {
-            e.body->followersMoved = true;  // placed below
-            continue;
-        }
-        if (e.body->direct) {
-            e.body->rebuild = true;  // no longer at the origin: it needs the compound
-        } else if (e.childIndex >= 0 && e.childIndex < e.body->compound->getNumChildShapes()) {
-            e.body->compound->updateChildTransform(e.childIndex, local, true);
-            if (e.body->inWorld) world_->updateSingleAabb(e.body->body.get());
-        }
+    for (auto& up : colliders_) PushCollider(*up);
+    PushBodies();
+}
+
+void PhysicsWorld::PushCollider(ColliderEntry& e) {
+    if (!e.attached) return;
+    Transform& t = e.collider->transform();
+    if (t.version() == e.transformVersion) return;
+    e.transformVersion = t.version();
+    if (!e.body) {
+        if (!e.object) return;
+        btTransform pose = ColliderWorldPose(e);
+        if (SamePose(pose, e.object->getWorldTransform())) return;
+        e.object->setWorldTransform(pose);
+        world_->updateSingleAabb(e.object.get());
+        WakeTouching(e.serial);
+        return;
     }
+    if (&e.collider->gameObject() == &e.body->rigidbody->gameObject()) return;  // its offset is fixed
+    btTransform local = ColliderLocalPose(e, *e.body);
+    if (SamePose(local, e.local)) return;
+    e.local = local;
+    if (e.trigger) {
+        e.body->followersMoved = true;  // placed below
+        return;
+    }
+    if (e.body->direct) {
+        e.body->rebuild = true;  // no longer at the origin: it needs the compound
+    } else if (e.childIndex >= 0 && e.childIndex < e.body->compound->getNumChildShapes()) {
+        e.body->compound->updateChildTransform(e.childIndex, local, true);
+        if (e.body->inWorld) world_->updateSingleAabb(e.body->body.get());
+    }
+}
+
+void PhysicsWorld::PushBodies() {
     // Bodies whose transform game code moved are teleported, kinematic ones too: a car snapped to
     // a checkpoint 100 m away must not hit whatever waits there at 5000 m/s. Kinematic bodies
     // that should push what they meet move with MovePosition/MoveRotation.

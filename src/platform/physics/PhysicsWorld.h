@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -221,6 +222,13 @@ private:
     void RefreshColliderShapes();
     void RefreshFilters();
     void PushTransforms();
+    void PushCollider(ColliderEntry& entry);
+    void PushBodies();
+    // The refresh when only transforms moved since the last one: the parts on the moved
+    // transforms instead of every part (PhysicsWorldRefresh.cpp). False, having changed
+    // nothing, when a move needs the full refresh (a part's scale changed).
+    bool RefreshMoved();
+    void StopWatching(const Transform& transform, ColliderEntry& entry);
     void RebuildBody(BodyEntry& body);
     void Attach(ColliderEntry& entry, BodyEntry* body, bool trigger);
     void Detach(ColliderEntry& entry);
@@ -264,6 +272,11 @@ private:
     bool filtersDirty_ = false;
     bool changed_ = true;
     uint64_t seenWatchedChanges_ = 0;  // Transform::watchedChanges() when it last refreshed
+    uint64_t seenUnsinked_ = 0;        // Transform::unsinkedChanges() when it last refreshed fully
+    TransformSink moved_;              // the parts' transforms that moved since the last refresh
+    std::unordered_map<const Transform*, std::vector<ColliderEntry*>> watchedBy_;
+    std::vector<Transform*> movedTransforms_;  // scratch of RefreshMoved
+    std::vector<ColliderEntry*> movedParts_;
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
     std::vector<Pair> fresh_;

@@ -7,12 +7,61 @@
 
 namespace Engine {
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    LeaveSink();
+}
+
+void TransformSink::Take(std::vector<Transform*>& out) {
+    out.swap(moved);
+    moved.clear();
+    for (Transform* t : out) t->inSink_ = false;
+}
+
+void TransformSink::Clear() {
+    for (Transform* t : moved) t->inSink_ = false;
+    moved.clear();
+}
+
+void Transform::AddWatcher(TransformSink* sink) {
+    ++watchers_;
+    if (!sink) return;
+    if (sinkWatchers_ == 0)
+        sink_ = sink;
+    else if (sink_ != sink)
+        manySinks_ = true;
+    ++sinkWatchers_;
+}
+
+void Transform::RemoveWatcher(TransformSink* sink) {
+    if (watchers_ > 0) --watchers_;
+    if (!sink || sinkWatchers_ == 0) return;
+    if (sink == sink_) LeaveSink();  // the sink may be going away
+    if (--sinkWatchers_ == 0) {
+        sink_ = nullptr;
+        manySinks_ = false;
+    } else if (manySinks_ && sink == sink_) {
+        sink_ = nullptr;  // still between sinks as far as it knows: every move stays unsinked
+    }
+}
+
+void Transform::LeaveSink() {
+    if (!inSink_ || !sink_) return;
+    std::erase(sink_->moved, this);
+    inSink_ = false;
+}
 
 void Transform::MarkDirty() {
     // Always walks the subtree: descendants' versions must move on even when already dirty.
     ++version_;
-    if (watchers_ > 0) ++watchedChanges_;
+    if (watchers_ > 0) {
+        ++watchedChanges_;
+        if (manySinks_) {
+            ++otherWatchedChanges_;
+        } else if (sinkWatchers_ > 0 && sink_ && !inSink_) {
+            inSink_ = true;
+            sink_->moved.push_back(this);
+        }
+    }
     dirty_ = true;
     matrixDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

@@ -13,6 +13,16 @@
 namespace Engine {
 
 class GameObject;
+class Transform;
+
+// Where watched transforms say that they moved: the physics world that mirrors them keeps one,
+// so that it looks at what moved instead of at everything it mirrors. Each transform is in it
+// once until the world takes the list.
+struct TransformSink {
+    std::vector<Transform*> moved;
+    void Take(std::vector<Transform*>& out);  // hands over the list and empties it
+    void Clear();
+};
 
 class Transform final : public Object {
 public:
@@ -81,13 +91,19 @@ public:
     // A watched transform (one that carries a collider or a body) reports every change of its
     // placement, and of its object's layer or scene, to one process-wide count, so the physics
     // worlds can tell in one comparison that nothing they mirror has moved since they last looked.
-    void AddWatcher() { ++watchers_; }
-    void RemoveWatcher() {
-        if (watchers_ > 0) --watchers_;
-    }
+    // A watcher with a sink also hears of each move through it. A transform watched through two
+    // sinks (it is between worlds) counts its moves in unsinkedChanges() instead.
+    void AddWatcher(TransformSink* sink = nullptr);
+    void RemoveWatcher(TransformSink* sink = nullptr);
     bool watched() const { return watchers_ > 0; }
     static uint64_t watchedChanges() { return watchedChanges_; }
-    static void NoteWatchedChange() { ++watchedChanges_; }
+    // A change to a watched object that is not a move (its layer, its scene).
+    static void NoteWatchedChange() {
+        ++watchedChanges_;
+        ++otherWatchedChanges_;
+    }
+    // Watched changes that no sink heard of: other changes, and moves of transforms between sinks.
+    static uint64_t unsinkedChanges() { return otherWatchedChanges_; }
 
 private:
     friend class GameObject;
@@ -118,7 +134,14 @@ private:
     mutable Vector3 worldScale_{1.0f};
     uint64_t version_ = 1;
     int watchers_ = 0;
+    friend struct TransformSink;
+    TransformSink* sink_ = nullptr;
+    int sinkWatchers_ = 0;
+    bool manySinks_ = false;
+    bool inSink_ = false;
+    void LeaveSink();
     static inline uint64_t watchedChanges_ = 1;
+    static inline uint64_t otherWatchedChanges_ = 1;
 };
 
 }  // namespace Engine
