@@ -303,6 +303,7 @@ void PhysicsWorld::Refresh() {
         RefreshMoved())
         return;
     seenUnsinked_ = Transform::unsinkedChanges();
+    seenScaleChanges_ = Transform::scaleChanges();
     moved_.Clear();  // the full pass below sees them all
     changed_ = false;
     MigrateStrays();

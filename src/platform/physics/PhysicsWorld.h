@@ -273,6 +273,7 @@ private:
     bool changed_ = true;
     uint64_t seenWatchedChanges_ = 0;  // Transform::watchedChanges() when it last refreshed
     uint64_t seenUnsinked_ = 0;        // Transform::unsinkedChanges() when it last refreshed fully
+    uint64_t seenScaleChanges_ = 0;    // Transform::scaleChanges() when it last looked at the scales
     TransformSink moved_;              // the parts' transforms that moved since the last refresh
     std::unordered_map<const Transform*, std::vector<ColliderEntry*>> watchedBy_;
     std::vector<Transform*> movedTransforms_;  // scratch of RefreshMoved

@@ -199,19 +199,80 @@ bool StartsInside(const btConvexShape& cast, const btTransform& castPose, const 
     return true;
 }
 
+// ---- sweeps past what they cannot reach -------------------------------------------------------
+//
+// Bullet hands a sweep every object whose bounds meet the bounds of the whole sweep, an
+// axis-aligned box round a long diagonal run: a bot's look-ahead, fifty metres along a road that
+// runs at an angle, takes in obstacles well off to the side and works out a time of impact for
+// each. The box swept along its run is the box stretched along the run's direction; an axis on
+// which it and an object's bounds lie apart by more than any tolerance of Bullet's means the
+// sweep can never meet that object, so it is left out before Bullet looks at it.
+
+constexpr btScalar kSweepClearance = 0.05f;  // metres, far above Bullet's cast tolerances
+
+struct SweptBox {
+    bool valid = false;
+    btVector3 axes[3];
+    btVector3 half{0, 0, 0};
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
+    btVector3 direction{0, 0, 0};  // unit; zero for a sweep that does not move
+
+    SweptBox(const btConvexShape& shape, const btTransform& start, const btTransform& end) {
+        if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE || !(start.getBasis() == end.getBasis())) return;
+        valid = true;
+        half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        for (int i = 0; i < 3; ++i) axes[i] = start.getBasis().getColumn(i);
+        from = start.getOrigin();
+        to = end.getOrigin();
+        const btVector3 run = to - from;
+        if (run.length2() > btScalar(1e-12)) direction = run.normalized();
+    }
+
+    // Whether `axis` (unit) parts the swept box from the bounds [lo, hi] by the clearance.
+    bool ApartOn(const btVector3& axis, const btVector3& centre, const btVector3& extent) const {
+        btScalar r = 0;
+        for (int i = 0; i < 3; ++i) r += half[i] * btFabs(axes[i].dot(axis));
+        const btScalar a = from.dot(axis), b = to.dot(axis);
+        const btScalar lo = btMin(a, b) - r, hi = btMax(a, b) + r;
+        const btScalar c = centre.dot(axis);
+        const btScalar e =
+            extent.x() * btFabs(axis.x()) + extent.y() * btFabs(axis.y()) + extent.z() * btFabs(axis.z());
+        return c + e + kSweepClearance < lo || c - e - kSweepClearance > hi;
+    }
+
+    bool Misses(const btVector3& lo, const btVector3& hi) const {
+        if (!valid) return false;
+        const btVector3 centre = (lo + hi) * btScalar(0.5), extent = (hi - lo) * btScalar(0.5);
+        const btVector3 world[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
+        for (const btVector3& a : world)
+            if (ApartOn(a, centre, extent)) return true;
+        for (const btVector3& a : axes)
+            if (ApartOn(a, centre, extent)) return true;
+        if (direction.isZero()) return false;
+        // The sides of the stretched box: the run's direction across each edge direction.
+        for (const btVector3* set : {world, axes})
+            for (int i = 0; i < 3; ++i) {
+                const btVector3 n = direction.cross(set[i]);
+                if (n.length2() > btScalar(1e-8) && ApartOn(n.normalized(), centre, extent)) return true;
+            }
+        return false;
+    }
+};
+
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld& world;
     PhysicsWorld::QueryFilter filter;
     const btConvexShape& cast;
     btTransform castFrom;
+    SweptBox swept;
     ColliderEntry* entry = nullptr;
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
     int triangle = -1;
 
     ClosestSweep(const PhysicsWorld& w, const PhysicsWorld::QueryFilter& f, const btConvexShape& shape,
-                 const btTransform& from)
-        : world(w), filter(f), cast(shape), castFrom(from) {
+                 const btTransform& from, const btTransform& to)
+        : world(w), filter(f), cast(shape), castFrom(from), swept(shape, from, to) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = f.layerMask;
     }
@@ -219,7 +280,14 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((firstHitEnough && entry) || !ProxyPasses(proxy, filter)) return false;
-        return !StartsInside(cast, castFrom, *static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (swept.valid) {
+            // The bounds where the object is now: the broadphase's may be a step old.
+            btVector3 lo, hi;
+            object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+            if (swept.Misses(lo, hi)) return false;
+        }
+        return !StartsInside(cast, castFrom, object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         // A shape that already overlaps at the start is not a hit along the way.
@@ -596,7 +664,7 @@ void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float 
 bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                               float length, const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
-    ClosestSweep cb(*this, filter, shape, from);
+    ClosestSweep cb(*this, filter, shape, from, to);
     world_->convexSweepTest(&shape, from, to, cb);
     if (!cb.entry) return false;
     FillHit(*cb.entry, cb.point, cb.normal, float(cb.m_closestHitFraction) * length, cb.triangle, hit);
@@ -606,7 +674,7 @@ bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& fro
 bool PhysicsWorld::ConvexCastMeetsAny(const btConvexShape& shape, const btTransform& from,
                                       const btTransform& to, const QueryFilter& filter) {
     Refresh();
-    ClosestSweep cb(*this, filter, shape, from);
+    ClosestSweep cb(*this, filter, shape, from, to);
     cb.firstHitEnough = true;
     world_->convexSweepTest(&shape, from, to, cb);
     return cb.entry != nullptr;

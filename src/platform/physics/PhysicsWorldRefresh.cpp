@@ -22,18 +22,22 @@ void PhysicsWorld::StopWatching(const Transform& transform, ColliderEntry& entry
 
 bool PhysicsWorld::RefreshMoved() {
     movedParts_.clear();
+    // No scale set and no transform reparented anywhere since the last look: no part was scaled.
+    const bool scalesAsBuilt = seenScaleChanges_ == Transform::scaleChanges();
     for (Transform* t : moved_.moved) {
         auto it = watchedBy_.find(t);
         if (it == watchedBy_.end()) continue;
         for (ColliderEntry* e : it->second) {
             // What the full refresh would find besides a move sends the refresh there.
             if (e->shapeDirty || !e->shape || e->collider->gameObject().layer() != e->layer) return false;
-            if (e->attached && t->version() != e->transformVersion && t->lossyScale() != e->builtScale)
+            if (!scalesAsBuilt && e->attached && t->version() != e->transformVersion &&
+                t->lossyScale() != e->builtScale)
                 return false;
             movedParts_.push_back(e);
         }
     }
     moved_.Take(movedTransforms_);
+    seenScaleChanges_ = Transform::scaleChanges();
     // Serials follow registration, the order the full refresh walks the parts in.
     std::sort(movedParts_.begin(), movedParts_.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });

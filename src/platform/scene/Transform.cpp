@@ -94,6 +94,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    ++scaleChanges_;
     MarkDirty();
 }
 
@@ -239,6 +240,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
                        ps.z != 0 ? s.z / ps.z : s.z};
     }
+    ++scaleChanges_;
     MarkDirty();
     gameObject_.OnParentChanged();
 }

@@ -104,6 +104,8 @@ public:
     }
     // Watched changes that no sink heard of: other changes, and moves of transforms between sinks.
     static uint64_t unsinkedChanges() { return otherWatchedChanges_; }
+    // Bumped by anything that may change some transform's lossyScale (a scale set, a new parent).
+    static uint64_t scaleChanges() { return scaleChanges_; }
 
 private:
     friend class GameObject;
@@ -142,6 +144,7 @@ private:
     void LeaveSink();
     static inline uint64_t watchedChanges_ = 1;
     static inline uint64_t otherWatchedChanges_ = 1;
+    static inline uint64_t scaleChanges_ = 1;
 };
 
 }  // namespace Engine

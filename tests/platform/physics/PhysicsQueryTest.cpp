@@ -154,6 +154,30 @@ TEST_F(QueryScene, BoxCastHonoursLayerMasks) {
     }
 }
 
+TEST_F(PhysicsScene, ADiagonalSweepMeetsWhatLiesOnItsWayAndNothingBesideIt) {
+    // A bot's look-ahead along a road at 45 degrees: its bounds take in a wide square, and the
+    // sweep leaves out what lies off its way before Bullet looks; what is on its way, even at the
+    // very edge, it must still meet. A cube half a metre wide reaches 0.71 m across the way.
+    const Vector3 along = Math::Normalize(Vector3(1, 0, 1)), across = Math::Normalize(Vector3(1, 0, -1));
+    const Quaternion facing = Math::LookRotation(along, Math::Up);
+    struct Case {
+        float offset;  // across the way, metres from its middle
+        bool met;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{1.2f, true}, Case{-1.65f, true}, Case{1.76f, false},
+                         Case{-3.0f, false}, Case{8.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset);
+        GameObject* cube = StaticBox("Cube", along * 15.0f + across * c.offset, {1, 1, 1});
+        RaycastHit hit;
+        EXPECT_EQ(Physics::BoxCast({0, 0, 0}, {1, 0.5f, 1}, along, hit, facing, 30.0f), c.met);
+        EXPECT_EQ(Physics::CheckBoxCast({0, 0, 0}, {1, 0.5f, 1}, along, facing, 30.0f), c.met);
+        if (c.met) {
+            EXPECT_NEAR(hit.distance, 15.0f - 1.0f - 0.71f, 0.75f);
+        }
+        cube->SetActive(false);
+    }
+}
+
 TEST_F(QueryScene, BoxCastIgnoresWhatItStartsInsideAndTurnsWithOrientation) {
     RaycastHit hit;
     // Starting inside the crate: the crate is not reported, the road below is.
@@ -225,6 +249,24 @@ TEST_F(QueryScene, QueriesSeeCollidersCreatedAndMovedSinceTheLastStep) {
     EXPECT_TRUE(Physics::Raycast({0, 5, 30}, {0, -1, 0}, hit, 10.0f, LayerMask::GetMask({"Obstacle"})));
     late->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 5, 30}, {0, -1, 0}, hit, 10.0f, LayerMask::GetMask({"Obstacle"})));
+}
+
+TEST_F(QueryScene, QueriesSeePartsMovedOrScaledThroughTheirParents) {
+    // Queries refresh only the parts whose transforms moved; a part moved or grown by its
+    // parent is one of them.
+    GameObject* rig = GameObject::Create("Rig");
+    rig->transform().SetPosition({0, 0, 20});
+    GameObject* part = StaticBox("Part", {0, 0.5f, 20}, {1, 1, 1}, 9);
+    part->transform().SetParent(&rig->transform());
+    const int mask = LayerMask::GetMask({"Obstacle"});
+    RaycastHit hit;
+    ASSERT_FALSE(Physics::Raycast({0.9f, 5, 20}, {0, -1, 0}, hit, 10.0f, mask));
+    rig->transform().SetLocalScale({2, 2, 2});
+    ASSERT_TRUE(Physics::Raycast({0.9f, 5, 20}, {0, -1, 0}, hit, 10.0f, mask)) << "grown to 2 m wide";
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f) << "and 2 m tall, its centre raised to 1 m";
+    rig->transform().SetPosition({0, 0, 25});
+    EXPECT_FALSE(Physics::Raycast({0.9f, 5, 20}, {0, -1, 0}, hit, 10.0f, mask));
+    EXPECT_TRUE(Physics::Raycast({0.9f, 5, 25}, {0, -1, 0}, hit, 10.0f, mask));
 }
 
 TEST_F(QueryScene, OverlapSphereFindsTouchingCollidersInCreationOrder) {
