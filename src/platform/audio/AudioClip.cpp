@@ -231,7 +231,7 @@ const std::vector<int16_t>& AudioClip::samples() const {
 void AudioClip::ReleaseSamples() const {
     std::lock_guard<std::mutex> lock(samplesMutex_);
     if (path_.empty() || streamed_) return;
-    samples_ = {};
+    std::vector<int16_t>().swap(samples_);  // "= {}" would keep the capacity
     samplesHeld_ = false;
 }
 

@@ -338,6 +338,10 @@ uint32_t LinkShaderProgram(const std::string& vs, const std::string& fs, const c
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the shader objects go now with their compiled code, instead of living on for
+    // as long as the program they are attached to.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -448,9 +452,10 @@ bool GLPrograms::Build() {
     particle.program = LinkShaderProgram(kParticleVertex, kParticleFragment, "Particles");
     this->sky.program = LinkShaderProgram(kSkyVertex, sky + kSkyFragment, "Sky");
     depth.program = LinkShaderProgram(kDepthVertex, kDepthFragment, "ShadowDepth");
-    // The richest variants are built now so a broken shader shows at start-up, not mid-race.
-    const bool richest = Lit(false, true, true).program && Post(true, true, true).program;
-    if (!richest || !particle.program || !this->sky.program || !depth.program) return false;
+    // Variants are built when first drawn with, not here: on a software renderer each one costs
+    // a megabyte or more, and a run uses few of them. Every variant is compiled by the tests
+    // (GLProgramsTest), so a broken one shows there rather than mid-race.
+    if (!particle.program || !this->sky.program || !depth.program) return false;
 
     particle.viewProj = Loc(particle.program, "u_viewProj");
     particle.mainTex = Loc(particle.program, "u_mainTex");

@@ -73,6 +73,21 @@ void Mesh::SetData(MeshData data) {
     }
     released_ = false;
     dirty_ = true;
+    // Where the copy goes once uploaded, it goes at once: a track's scenery is mostly out of
+    // view at the start, and would otherwise be held twice, on the CPU now and on the GPU later.
+    if (vertices_ > 0 && RenderSurface::dropCpuCopiesAfterUpload() && RenderSurface::contextGeneration() != 0)
+        UploadNow();
+}
+
+void Mesh::UploadNow() {
+    // Made between frames, while whoever draws next binds what it draws with; restore the
+    // bindings anyway so an upload in the middle of someone else's setup changes nothing.
+    GLint vao = 0, arrayBuffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    Upload();
+    glBindVertexArray(GLuint(vao));
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
 }
 
 void Mesh::ReleaseCpuData() {
@@ -139,7 +154,7 @@ bool Mesh::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    vertices = {};
+    std::vector<Vertex>().swap(vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     if (n <= std::numeric_limits<uint16_t>::max()) {
         const auto indices = JoinIndices<uint16_t>(data_.submeshes, indexCount);

@@ -2,9 +2,9 @@
 // Geometry the renderer draws: a copy of MeshData plus its GPU buffers, uploaded on first draw
 // and again after SetData. One submesh per material slot.
 //
-// When RenderSurface::dropCpuCopiesAfterUpload() is on (the game's window), the CPU copy is
-// freed once it is uploaded: data() then holds only the name, while the counts and bounds stay
-// right. The GPU copy is packed (normals in 10 bits a component, colours in half floats, 16-bit
+// When RenderSurface::dropCpuCopiesAfterUpload() is on (the game's window), a mesh made while
+// the context is current uploads at once and frees its CPU copy: data() then holds only the
+// name, while the counts and bounds stay right. The GPU copy is packed (normals in 10 bits a component, colours in half floats, 16-bit
 // indices where they fit), a little over half the size of MeshData's floats.
 
 #include "platform/geometry/MeshData.h"
@@ -43,6 +43,7 @@ public:
 
 private:
     bool Upload();
+    void UploadNow();
     void Release();
     void ReleaseCpuData();
 

@@ -83,16 +83,18 @@ TEST_P(MeshUploadTest, CountsBoundsAndPictureOutliveTheCpuCopy) {
     EXPECT_EQ(again, frame_);
 }
 
-TEST_P(MeshUploadTest, NewDataAfterTheUploadIsKeptUntilItsOwnUpload) {
+// Dropping, a mesh goes up as soon as it has data, so that nothing waits on the CPU for its
+// first time in view; keeping, it goes up on its first draw.
+TEST_P(MeshUploadTest, NewDataGoesUpAtOnceWhenTheCopyIsDropped) {
     auto mesh = DrawRedBox();
     ASSERT_TRUE(mesh);
     mesh->SetData(Primitives::Box({1, 1, 1}));
-    EXPECT_FALSE(mesh->cpuDataReleased());
-    EXPECT_FALSE(mesh->data().positions.empty());
+    EXPECT_EQ(mesh->cpuDataReleased(), GetParam());
+    EXPECT_EQ(mesh->data().positions.empty(), GetParam());
     EXPECT_EQ(mesh->boundsMax(), Vector3(0.5f));
     runtime_->StepFrame(1.0 / 60.0);
     EXPECT_EQ(mesh->cpuDataReleased(), GetParam());
-    EXPECT_GT(renderer_->stats().triangles, 0);
+    EXPECT_EQ(renderer_->stats().triangles, int(mesh->triangleCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(CpuCopy, MeshUploadTest, ::testing::Values(false, true),
