@@ -107,6 +107,7 @@ const std::shared_ptr<Texture>& Texture::SoftCircle() {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    if (pixels_.empty()) return Color(0, 0, 0, 0);
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
@@ -120,6 +121,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
         return;
     }
     pixels_ = std::move(rgba);
+    released_ = false;
     dirty_ = true;
 }
 
@@ -137,6 +139,12 @@ void Texture::Bind(int unit) {
     glBindTexture(GL_TEXTURE_2D, glName_);
     if (!dirty_) return;
     dirty_ = false;
+    if (released_) {
+        Log::Error(fmt::format("Texture '{}' was freed on the CPU after its upload and cannot go into a new "
+                               "context; keep RenderSurface::SetDropCpuCopiesAfterUpload off when contexts come "
+                               "and go", name_));
+        return;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL puts the first row at t = 0; flip so v = 1 samples the top row as meshes expect.
     std::vector<uint8_t> flipped(pixels_.size());
@@ -153,6 +161,10 @@ void Texture::Bind(int unit) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (RenderSurface::dropCpuCopiesAfterUpload()) {
+        std::vector<uint8_t>().swap(pixels_);
+        released_ = true;
+    }
 }
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #pragma once
 // An RGBA8 image kept on the CPU and uploaded to the GPU on first use (so the null renderer and
-// tests can make and inspect textures without a context).
+// tests can make and inspect textures without a context). With
+// RenderSurface::dropCpuCopiesAfterUpload() on (the game's window) the pixels are freed once
+// uploaded; pixels() is then empty and GetPixel reads clear, until SetPixels.
 
 #include "platform/math/Math.h"
 
@@ -40,6 +42,7 @@ public:
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    bool cpuDataReleased() const { return released_; }
     Color GetPixel(int x, int y) const;
     // Replaces the texels; the GPU copy refreshes on next use.
     void SetPixels(std::vector<uint8_t> rgba);
@@ -59,6 +62,7 @@ private:
     uint32_t glName_ = 0;
     uint64_t glGeneration_ = 0;
     bool dirty_ = true;
+    bool released_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

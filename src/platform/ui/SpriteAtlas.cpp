@@ -96,8 +96,18 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 
 void SpriteAtlas::Rasterise(float scale) {
     scale = std::clamp(std::round(scale * 8.0f) / 8.0f, 0.25f, 4.0f);
-    if (scale == rasterScale_ && !pixels_.empty()) return;
+    if (scale == rasterScale_ && (!pixels_.empty() || released_)) return;
     Pack(scale, true);
+}
+
+void SpriteAtlas::ReleasePixels() {
+    if (pixels_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
+    released_ = true;
+}
+
+void SpriteAtlas::Redraw() {
+    if (rasterScale_ > 0.0f) Pack(rasterScale_, true);
 }
 
 void SpriteAtlas::Pack(float scale, bool drawPixels) {
@@ -126,7 +136,10 @@ void SpriteAtlas::Pack(float scale, bool drawPixels) {
     height_ = height;
     rasterScale_ = scale;
     const float iw = 1.0f / float(width_), ih = 1.0f / float(height_);
-    if (drawPixels) pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    if (drawPixels) {
+        pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+        released_ = false;
+    }
     for (const stbrp_rect& r : rects) {
         const int x = r.x + kPadding, y = r.y + kPadding;
         const int w = r.w - kPadding * 2, h = r.h - kPadding * 2;

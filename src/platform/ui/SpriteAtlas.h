@@ -47,6 +47,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Frees the pixels once the GPU has them (the game's window), keeping the packing and the
+    // scale, so that Rasterise at that scale still does nothing. Redraw makes them again, for a
+    // renderer that needs them once more.
+    void ReleasePixels();
+    bool pixelsReleased() const { return released_; }
+    void Redraw();
     // Changes whenever the pixels change; the renderer uploads again then.
     uint64_t revision() const { return revision_; }
     size_t spriteCount() const { return sprites_.size(); }
@@ -59,6 +65,7 @@ private:
     int width_ = 0, height_ = 0;
     float rasterScale_ = 0.0f;
     uint64_t revision_ = 0;
+    bool released_ = false;
     Vector2 whiteUv_{0.0f};
 };
 

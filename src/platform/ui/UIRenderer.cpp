@@ -125,6 +125,8 @@ bool UIRenderer::EnsureObjects() {
 
 void UIRenderer::UploadAtlases() {
     SpriteAtlas& sprites = SpriteAtlas::Shared();
+    // A new context needs the pixels that an earlier one let go.
+    if (sprites.revision() != spriteRevision_ && sprites.pixelsReleased()) sprites.Redraw();
     if (sprites.revision() != spriteRevision_ && !sprites.pixels().empty()) {
         spriteRevision_ = sprites.revision();
         glBindTexture(GL_TEXTURE_2D, spriteTex_);
@@ -132,6 +134,7 @@ void UIRenderer::UploadAtlases() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.width(), sprites.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      sprites.pixels().data());
         TextureParams();
+        if (RenderSurface::dropCpuCopiesAfterUpload()) sprites.ReleasePixels();
     }
     FontLibrary& fonts = FontLibrary::Shared();
     if (fonts.revision() != glyphRevision_) {

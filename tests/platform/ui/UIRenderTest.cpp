@@ -2,11 +2,13 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Runtime.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widgets.h"
@@ -90,6 +92,40 @@ TEST_F(UIRenderTest, DrawsPanelsAndTextInFewDrawCalls) {
     EXPECT_GT(ring[0], 150) << "the ring is there";
     EXPECT_GT(ring[1], 100);
     EXPECT_LT(ring[2], 120) << "and it is the accent yellow";
+}
+
+// The game's window frees the art atlas on the CPU once uploaded; the interface looks the same,
+// the same scale is not rasterised again, and a context that comes later gets the art back.
+TEST_F(UIRenderTest, TheAtlasLetsGoOfItsPixelsOnceUploadedAndRedrawsThemForANewContext) {
+    Open(270, 480);
+    Canvas* canvas = CreateCanvas("Canvas", 0);
+    GameObject* panel = CreateImage(canvas->transform(), "Panel", "Panel", Theme::Go());
+    panel->GetComponent<RectTransform>()->Place(AnchorPreset::Center, {0, 0}, {800, 600});
+    Frame();
+    const std::vector<uint8_t> kept = frame_;
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    RenderSurface::SetDropCpuCopiesAfterUpload(true);
+    atlas.Redraw();  // a new revision, so that it goes up again under the new rule
+    Frame();
+    EXPECT_TRUE(atlas.pixelsReleased());
+    EXPECT_TRUE(atlas.pixels().empty());
+    EXPECT_EQ(frame_, kept);
+    const uint64_t revision = atlas.revision();
+    Frame();
+    EXPECT_EQ(atlas.revision(), revision) << "the same scale is not rasterised again";
+    EXPECT_EQ(frame_, kept);
+    RenderSurface::SetDropCpuCopiesAfterUpload(false);
+
+    runtime_.reset();
+    renderer_.reset();
+    context_.reset();
+    Open(270, 480);
+    canvas = CreateCanvas("Canvas", 0);
+    panel = CreateImage(canvas->transform(), "Panel", "Panel", Theme::Go());
+    panel->GetComponent<RectTransform>()->Place(AnchorPreset::Center, {0, 0}, {800, 600});
+    Frame();
+    EXPECT_FALSE(atlas.pixelsReleased());
+    EXPECT_EQ(frame_, kept) << "the art is back in the new context";
 }
 
 }  // namespace

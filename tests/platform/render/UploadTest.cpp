@@ -14,7 +14,7 @@ namespace {
 
 // The game's window drops the CPU copy of a mesh once it is on the GPU; what the renderer reads
 // afterwards (counts, bounds, the picture itself) must not change with it.
-class MeshUploadTest : public ::testing::TestWithParam<bool> {
+class UploadTest : public ::testing::TestWithParam<bool> {
 protected:
     static constexpr int kSize = 128;
 
@@ -57,7 +57,7 @@ protected:
     int width_ = 0, height_ = 0;
 };
 
-TEST_P(MeshUploadTest, CountsBoundsAndPictureOutliveTheCpuCopy) {
+TEST_P(UploadTest, CountsBoundsAndPictureOutliveTheCpuCopy) {
     const MeshData reference = Primitives::Box({2, 2, 2});
     auto mesh = DrawRedBox();
     ASSERT_TRUE(mesh);
@@ -85,7 +85,7 @@ TEST_P(MeshUploadTest, CountsBoundsAndPictureOutliveTheCpuCopy) {
 
 // Dropping, a mesh goes up as soon as it has data, so that nothing waits on the CPU for its
 // first time in view; keeping, it goes up on its first draw.
-TEST_P(MeshUploadTest, NewDataGoesUpAtOnceWhenTheCopyIsDropped) {
+TEST_P(UploadTest, NewDataGoesUpAtOnceWhenTheCopyIsDropped) {
     auto mesh = DrawRedBox();
     ASSERT_TRUE(mesh);
     mesh->SetData(Primitives::Box({1, 1, 1}));
@@ -97,12 +97,36 @@ TEST_P(MeshUploadTest, NewDataGoesUpAtOnceWhenTheCopyIsDropped) {
     EXPECT_EQ(renderer_->stats().triangles, int(mesh->triangleCount()));
 }
 
-INSTANTIATE_TEST_SUITE_P(CpuCopy, MeshUploadTest, ::testing::Values(false, true),
+// Textures go the same way on their first draw.
+TEST_P(UploadTest, ATextureLetsGoOfItsPixelsOnceUploaded) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->transform().SetPosition({0, 0, -5});
+    camGo->AddComponent<Camera>();
+    auto texture = Texture::Checker(16, 2, Color(1, 0, 0), Color(0, 0, 1));
+    auto material = RenderTest::Paint(Color(1, 1, 1));
+    material->SetMainTexture(texture);
+    RenderTest::AddMesh("Board", Primitives::Box({4, 4, 0.1f}), material, {0, 0, 0});
+    runtime_->StepFrame(1.0 / 60.0);
+    ASSERT_TRUE(Screenshot::Capture(frame_, width_, height_));
+    EXPECT_EQ(texture->cpuDataReleased(), GetParam());
+    EXPECT_EQ(texture->pixels().empty(), GetParam());
+    EXPECT_EQ(texture->width(), 16);
+    std::vector<uint8_t> again;
+    runtime_->StepFrame(1.0 / 60.0);
+    ASSERT_TRUE(Screenshot::Capture(again, width_, height_));
+    EXPECT_EQ(again, frame_) << "drawn from the GPU copy alike";
+    // New pixels are held until their own upload.
+    texture->SetPixels(std::vector<uint8_t>(16 * 16 * 4, 255));
+    EXPECT_FALSE(texture->cpuDataReleased());
+    EXPECT_EQ(texture->GetPixel(3, 3).r, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CpuCopy, UploadTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Dropped" : "Kept"; });
 
 // Without a copy there is nothing to upload into a second context: the mesh says so once and
 // draws nothing, instead of drawing with names from the context that is gone.
-TEST(MeshUploadContexts, AFreedMeshRefusesANewContext) {
+TEST(UploadContexts, AFreedMeshRefusesANewContext) {
     auto first = OffscreenContext::Create(32, 32);
     if (!first) GTEST_SKIP() << "no offscreen GL context on this machine";
     RenderSurface::SetDropCpuCopiesAfterUpload(true);
