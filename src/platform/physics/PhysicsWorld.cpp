@@ -852,6 +852,7 @@ void PhysicsWorld::Step(float dt) {
         MoveFollowers(b);
     }
     world_->stepSimulation(dt, 0);
+    ForgetEndedRestingPairs();
     for (auto& up : bodies_) ClampFastMotion(*up);
     WriteBack();
     CollectContacts();

@@ -159,6 +159,27 @@ public:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
 
+    // A pair with a static part whose narrow phase would only repeat itself, as a body held
+    // still against the road does, is left out (PhysicsWorldRestingPairs.cpp). RestingWorldOf
+    // gives the world that keeps track of such a pair, or null when it is not one.
+    struct RestingPair {
+        struct Manifold {
+            const btPersistentManifold* manifold = nullptr;
+            int count = 0;
+            btManifoldPoint points[MANIFOLD_CACHE_SIZE];
+        };
+        const btCollisionObject* a = nullptr;
+        const btCollisionObject* b = nullptr;
+        btTransform poseA, poseB;
+        std::vector<btTransform> partsA, partsB;  // compound children, in order
+        std::vector<Manifold> manifolds;          // as the last pass left them
+        bool settled = false;                     // the last pass left every point as it found it
+        uint64_t seenStep = 0;
+    };
+    static PhysicsWorld* RestingWorldOf(const btCollisionObject& a, const btCollisionObject& b);
+    void RestingNarrowPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                            const btDispatcherInfo& info);
+
     // The collider a Bullet object (and compound child) stands for, or null.
     ColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
     // The static triangle meshes that rays test through their neighbourhood caches.
@@ -288,6 +309,13 @@ private:
     std::vector<RawContact> raw_;
     std::vector<ContactPoint> view_;  // one side's contacts during a delivery
     bool delivering_ = false;
+
+    // Pairs whose narrow phase may repeat itself, by their algorithm; forgotten when they end.
+    std::unordered_map<const btCollisionAlgorithm*, std::unique_ptr<RestingPair>> resting_;
+    uint64_t stepCount_ = 0;
+    btManifoldArray restingScratch_;
+    std::vector<RestingPair::Manifold> restingBefore_;
+    void ForgetEndedRestingPairs();
 };
 
 // The worlds that are stepped and queried: the active scene's, then the kept objects'.

@@ -66,6 +66,12 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
                                 const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!IsTrigger(*a) && !IsTrigger(*b)) {
+        if (PhysicsWorld* world = RestingWorldOf(*a, *b)) {
+            world->RestingNarrowPhase(pair, dispatcher, info);
+            return;
+        }
+    }
     // A compound's narrow phase makes and drops its parts' algorithms and manifolds as they come
     // near, so it always runs.
     const bool ignored = (IsTrigger(*a) && Ignores(*a, *b)) || (IsTrigger(*b) && Ignores(*b, *a));

@@ -68,6 +68,53 @@ TEST_F(ContactScene, SphereRestingOnTriangleMesh) {
     EXPECT_EQ(roadLog->Count("enter:Ball"), 1);
 }
 
+// Puts its body back on one place before every step, as a pinned prop does.
+class HoldInPlace final : public Component {
+public:
+    Vector3 place{0.0f};
+    bool holding = true;
+    void FixedUpdate() override {
+        if (!holding) return;
+        auto* body = GetComponent<Rigidbody>();
+        body->SetPosition(place);
+        body->SetVelocity(Vector3(0.0f));
+        body->SetAngularVelocity(Vector3(0.0f));
+    }
+};
+
+// Held at one pose, its narrow phase against the road soon repeats itself and is left out; what
+// it reports must not show it.
+TEST_F(ContactScene, BodyHeldStillOnAMeshKeepsItsContactsAndMovesThemWhenItMoves) {
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(Plane(20, 0));
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().SetPosition({1, -0.01f, 1});  // pressed 1 cm into the road
+    crate->AddComponent<Rigidbody>();
+    auto* box = crate->AddComponent<BoxCollider>();
+    box->SetSize({1, 1, 1});
+    box->SetCenter({0, 0.5f, 0});
+    auto* hold = crate->AddComponent<HoldInPlace>();
+    hold->place = {1, -0.01f, 1};
+    auto* log = crate->AddComponent<ContactLog>();
+    Steps(30);
+    EXPECT_EQ(log->Count("enter:Road"), 1);
+    EXPECT_GE(log->Count("stay:Road"), 28) << "reported every step while it is held still";
+    ASSERT_FALSE(log->lastContacts.empty());
+    for (const ContactPoint& p : log->lastContacts) EXPECT_NEAR(p.point.x, 1.0f, 0.55f);
+
+    // Held somewhere else, the contacts come with it at once.
+    hold->place = {6, -0.01f, 1};
+    Steps(2);
+    ASSERT_FALSE(log->lastContacts.empty());
+    for (const ContactPoint& p : log->lastContacts) EXPECT_NEAR(p.point.x, 6.0f, 0.55f);
+
+    // Let go, it settles on the road instead of sinking through it.
+    hold->holding = false;
+    Steps(60);
+    EXPECT_NEAR(crate->transform().position().y, 0.0f, 0.03f);
+    EXPECT_EQ(log->Count("exit:Road"), 0);
+}
+
 TEST_F(ContactScene, BallRollsOverTriangleEdgesWithoutBeingKickedUp) {
     // A road of 1 m strips, two triangles each: at 30 m/s the ball crosses a dozen edges a step.
     MeshData road;
