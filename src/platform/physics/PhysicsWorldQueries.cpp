@@ -212,49 +212,53 @@ constexpr btScalar kSweepClearance = 0.05f;  // metres, far above Bullet's cast 
 
 struct SweptBox {
     bool valid = false;
-    btVector3 axes[3];
-    btVector3 half{0, 0, 0};
-    btVector3 from{0, 0, 0}, to{0, 0, 0};
-    btVector3 direction{0, 0, 0};  // unit; zero for a sweep that does not move
+    // The axes to try, the likeliest to part things first (across the run, level with the box's
+    // floor), with the swept box's extent along each.
+    static constexpr int kMostAxes = 12;
+    int axisCount = 0;
+    btVector3 axes[kMostAxes];
+    btScalar lo[kMostAxes], hi[kMostAxes];
 
     SweptBox(const btConvexShape& shape, const btTransform& start, const btTransform& end) {
         if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE || !(start.getBasis() == end.getBasis())) return;
         valid = true;
-        half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-        for (int i = 0; i < 3; ++i) axes[i] = start.getBasis().getColumn(i);
-        from = start.getOrigin();
-        to = end.getOrigin();
-        const btVector3 run = to - from;
-        if (run.length2() > btScalar(1e-12)) direction = run.normalized();
-    }
-
-    // Whether `axis` (unit) parts the swept box from the bounds [lo, hi] by the clearance.
-    bool ApartOn(const btVector3& axis, const btVector3& centre, const btVector3& extent) const {
-        btScalar r = 0;
-        for (int i = 0; i < 3; ++i) r += half[i] * btFabs(axes[i].dot(axis));
-        const btScalar a = from.dot(axis), b = to.dot(axis);
-        const btScalar lo = btMin(a, b) - r, hi = btMax(a, b) + r;
-        const btScalar c = centre.dot(axis);
-        const btScalar e =
-            extent.x() * btFabs(axis.x()) + extent.y() * btFabs(axis.y()) + extent.z() * btFabs(axis.z());
-        return c + e + kSweepClearance < lo || c - e - kSweepClearance > hi;
-    }
-
-    bool Misses(const btVector3& lo, const btVector3& hi) const {
-        if (!valid) return false;
-        const btVector3 centre = (lo + hi) * btScalar(0.5), extent = (hi - lo) * btScalar(0.5);
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        const btMatrix3x3& basis = start.getBasis();
+        const btVector3 own[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
         const btVector3 world[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
-        for (const btVector3& a : world)
-            if (ApartOn(a, centre, extent)) return true;
-        for (const btVector3& a : axes)
-            if (ApartOn(a, centre, extent)) return true;
-        if (direction.isZero()) return false;
-        // The sides of the stretched box: the run's direction across each edge direction.
-        for (const btVector3* set : {world, axes})
-            for (int i = 0; i < 3; ++i) {
-                const btVector3 n = direction.cross(set[i]);
-                if (n.length2() > btScalar(1e-8) && ApartOn(n.normalized(), centre, extent)) return true;
-            }
+        const btVector3 run = end.getOrigin() - start.getOrigin();
+        auto add = [&](const btVector3& axis) {
+            if (axis.length2() < btScalar(1e-8)) return;
+            const btVector3 a = axis.normalized();
+            btScalar r = 0;
+            for (int i = 0; i < 3; ++i) r += half[i] * btFabs(own[i].dot(a));
+            const btScalar p = start.getOrigin().dot(a), q = end.getOrigin().dot(a);
+            axes[axisCount] = a;
+            lo[axisCount] = btMin(p, q) - r - kSweepClearance;
+            hi[axisCount] = btMax(p, q) + r + kSweepClearance;
+            ++axisCount;
+        };
+        // The sides of the box stretched along its run: the run's direction across each edge
+        // direction; then the faces of the box and of the bounds.
+        if (run.length2() > btScalar(1e-12)) {
+            const btVector3 d = run.normalized();
+            for (int i : {1, 0, 2}) add(d.cross(own[i]));
+            for (int i : {1, 0, 2}) add(d.cross(world[i]));
+        }
+        for (const btVector3& a : own) add(a);
+        for (const btVector3& a : world) add(a);
+    }
+
+    // Whether one of the axes parts the swept box from the bounds [lo, hi] by the clearance.
+    bool Misses(const btVector3& boundsLo, const btVector3& boundsHi) const {
+        if (!valid) return false;
+        const btVector3 centre = (boundsLo + boundsHi) * btScalar(0.5), extent = (boundsHi - boundsLo) * btScalar(0.5);
+        for (int k = 0; k < axisCount; ++k) {
+            const btVector3& a = axes[k];
+            const btScalar c = centre.dot(a);
+            const btScalar e = extent.x() * btFabs(a.x()) + extent.y() * btFabs(a.y()) + extent.z() * btFabs(a.z());
+            if (c + e < lo[k] || c - e > hi[k]) return true;
+        }
         return false;
     }
 };
@@ -282,10 +286,14 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
         if ((firstHitEnough && entry) || !ProxyPasses(proxy, filter)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (swept.valid) {
-            // The bounds where the object is now: the broadphase's may be a step old.
-            btVector3 lo, hi;
-            object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-            if (swept.Misses(lo, hi)) return false;
+            // The bounds where the object is now: a body's in the broadphase may be a step old.
+            if (object.isStaticObject()) {
+                if (swept.Misses(proxy->m_aabbMin, proxy->m_aabbMax)) return false;
+            } else {
+                btVector3 lo, hi;
+                object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+                if (swept.Misses(lo, hi)) return false;
+            }
         }
         return !StartsInside(cast, castFrom, object);
     }
