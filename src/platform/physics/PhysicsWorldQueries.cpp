@@ -199,84 +199,19 @@ bool StartsInside(const btConvexShape& cast, const btTransform& castPose, const 
     return true;
 }
 
-// ---- sweeps past what they cannot reach -------------------------------------------------------
-//
-// Bullet hands a sweep every object whose bounds meet the bounds of the whole sweep, an
-// axis-aligned box round a long diagonal run: a bot's look-ahead, fifty metres along a road that
-// runs at an angle, takes in obstacles well off to the side and works out a time of impact for
-// each. The box swept along its run is the box stretched along the run's direction; an axis on
-// which it and an object's bounds lie apart by more than any tolerance of Bullet's means the
-// sweep can never meet that object, so it is left out before Bullet looks at it.
-
-constexpr btScalar kSweepClearance = 0.05f;  // metres, far above Bullet's cast tolerances
-
-struct SweptBox {
-    bool valid = false;
-    // The axes to try, the likeliest to part things first (across the run, level with the box's
-    // floor), with the swept box's extent along each.
-    static constexpr int kMostAxes = 12;
-    int axisCount = 0;
-    btVector3 axes[kMostAxes];
-    btScalar lo[kMostAxes], hi[kMostAxes];
-
-    SweptBox(const btConvexShape& shape, const btTransform& start, const btTransform& end) {
-        if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE || !(start.getBasis() == end.getBasis())) return;
-        valid = true;
-        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-        const btMatrix3x3& basis = start.getBasis();
-        const btVector3 own[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
-        const btVector3 world[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
-        const btVector3 run = end.getOrigin() - start.getOrigin();
-        auto add = [&](const btVector3& axis) {
-            if (axis.length2() < btScalar(1e-8)) return;
-            const btVector3 a = axis.normalized();
-            btScalar r = 0;
-            for (int i = 0; i < 3; ++i) r += half[i] * btFabs(own[i].dot(a));
-            const btScalar p = start.getOrigin().dot(a), q = end.getOrigin().dot(a);
-            axes[axisCount] = a;
-            lo[axisCount] = btMin(p, q) - r - kSweepClearance;
-            hi[axisCount] = btMax(p, q) + r + kSweepClearance;
-            ++axisCount;
-        };
-        // The sides of the box stretched along its run: the run's direction across each edge
-        // direction; then the faces of the box and of the bounds.
-        if (run.length2() > btScalar(1e-12)) {
-            const btVector3 d = run.normalized();
-            for (int i : {1, 0, 2}) add(d.cross(own[i]));
-            for (int i : {1, 0, 2}) add(d.cross(world[i]));
-        }
-        for (const btVector3& a : own) add(a);
-        for (const btVector3& a : world) add(a);
-    }
-
-    // Whether one of the axes parts the swept box from the bounds [lo, hi] by the clearance.
-    bool Misses(const btVector3& boundsLo, const btVector3& boundsHi) const {
-        if (!valid) return false;
-        const btVector3 centre = (boundsLo + boundsHi) * btScalar(0.5), extent = (boundsHi - boundsLo) * btScalar(0.5);
-        for (int k = 0; k < axisCount; ++k) {
-            const btVector3& a = axes[k];
-            const btScalar c = centre.dot(a);
-            const btScalar e = extent.x() * btFabs(a.x()) + extent.y() * btFabs(a.y()) + extent.z() * btFabs(a.z());
-            if (c + e < lo[k] || c - e > hi[k]) return true;
-        }
-        return false;
-    }
-};
-
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld& world;
     PhysicsWorld::QueryFilter filter;
     const btConvexShape& cast;
     btTransform castFrom;
-    SweptBox swept;
     ColliderEntry* entry = nullptr;
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
     int triangle = -1;
 
     ClosestSweep(const PhysicsWorld& w, const PhysicsWorld::QueryFilter& f, const btConvexShape& shape,
-                 const btTransform& from, const btTransform& to)
-        : world(w), filter(f), cast(shape), castFrom(from), swept(shape, from, to) {
+                 const btTransform& from)
+        : world(w), filter(f), cast(shape), castFrom(from) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = f.layerMask;
     }
@@ -285,16 +220,6 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((firstHitEnough && entry) || !ProxyPasses(proxy, filter)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (swept.valid) {
-            // The bounds where the object is now: a body's in the broadphase may be a step old.
-            if (object.isStaticObject()) {
-                if (swept.Misses(proxy->m_aabbMin, proxy->m_aabbMax)) return false;
-            } else {
-                btVector3 lo, hi;
-                object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-                if (swept.Misses(lo, hi)) return false;
-            }
-        }
         return !StartsInside(cast, castFrom, object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -672,7 +597,7 @@ void PhysicsWorld::RaycastAll(const btVector3& from, const btVector3& to, float 
 bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                               float length, const QueryFilter& filter, RaycastHit& hit) {
     Refresh();
-    ClosestSweep cb(*this, filter, shape, from, to);
+    ClosestSweep cb(*this, filter, shape, from);
     world_->convexSweepTest(&shape, from, to, cb);
     if (!cb.entry) return false;
     FillHit(*cb.entry, cb.point, cb.normal, float(cb.m_closestHitFraction) * length, cb.triangle, hit);
@@ -682,7 +607,7 @@ bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& fro
 bool PhysicsWorld::ConvexCastMeetsAny(const btConvexShape& shape, const btTransform& from,
                                       const btTransform& to, const QueryFilter& filter) {
     Refresh();
-    ClosestSweep cb(*this, filter, shape, from, to);
+    ClosestSweep cb(*this, filter, shape, from);
     cb.firstHitEnough = true;
     world_->convexSweepTest(&shape, from, to, cb);
     return cb.entry != nullptr;
