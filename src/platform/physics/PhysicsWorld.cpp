@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/StaticMeshShape.h"
 #include "platform/time/Time.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -425,9 +426,9 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e) {
                 }
             }
             if (triangles->getNumTriangles() == 0) return false;
-            auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+            auto shape = std::make_unique<StaticMeshShape>(triangles.get());
             e.edges = std::make_unique<btTriangleInfoMap>();
-            btGenerateInternalEdgeInfo(shape.get(), e.edges.get());
+            shape->GenerateEdgeInfo(*e.edges);
             e.shape = std::move(shape);
             e.triangles = std::move(triangles);
             return true;
