@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -53,6 +54,8 @@ void Selectable::PressAnimation(bool down) {
 }
 
 void Selectable::LateUpdate() {
+    // The tint is only ever seen; a runtime nobody watches (a headless race) skips it.
+    if (const Runtime* rt = Runtime::Current(); rt && !rt->presented()) return;
     Graphic* g = targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>();
     if (!g) return;
     const SelectionState s = state();
