@@ -15,6 +15,28 @@ namespace {
 uint8_t ToByte(float v) {
     return uint8_t(std::lround(Math::Clamp01(v) * 255.0f));
 }
+
+// The next mip level: each texel the rounded average of the (up to) four under it, which is
+// what glGenerateMipmap gives for power-of-two sizes. Made here because llvmpipe makes its
+// mipmaps by drawing, with blit shaders compiled for it that then stay in memory for good.
+std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& src, int w, int h, int& outW, int& outH) {
+    outW = std::max(w / 2, 1);
+    outH = std::max(h / 2, 1);
+    std::vector<uint8_t> out(size_t(outW) * size_t(outH) * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const uint8_t* a = &src[(size_t(y0) * size_t(w) + size_t(x0)) * 4];
+            const uint8_t* b = &src[(size_t(y0) * size_t(w) + size_t(x1)) * 4];
+            const uint8_t* c = &src[(size_t(y1) * size_t(w) + size_t(x0)) * 4];
+            const uint8_t* d = &src[(size_t(y1) * size_t(w) + size_t(x1)) * 4];
+            uint8_t* o = &out[(size_t(y) * size_t(outW) + size_t(x)) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return out;
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
@@ -83,8 +105,10 @@ std::shared_ptr<Texture> Texture::Checker(int size, int cells, Color a, Color b)
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
+    // 4x4 with its mip chain rather than 1x1: llvmpipe compiles a shader variant per kind of
+    // texture bound, and this way untextured materials share the one of the textured ones.
     static const auto white =
-        std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, "White");
+        std::make_shared<Texture>(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255), "White");
     return white;
 }
 
@@ -153,7 +177,11 @@ void Texture::Bind(int unit) {
         std::copy_n(&pixels_[size_t(y) * row], row, &flipped[size_t(height_ - 1 - y) * row]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     const bool mips = filterMode == FilterMode::Trilinear;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    int w = width_, h = height_;
+    for (int level = 1; mips && (w > 1 || h > 1); ++level) {
+        flipped = HalfLevel(flipped, w, h, w, h);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    }
     GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = filterMode == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
