@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxTriangleCulling.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -161,6 +162,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    boxTriangle_ = std::make_unique<BoxTriangleCulling>(
+        config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangle_.get());
     dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
