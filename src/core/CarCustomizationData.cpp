@@ -1,6 +1,7 @@
 #include "core/CarCustomizationData.h"
 
 #include "core/CatalogueReader.h"
+#include "platform/scene/Runtime.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -133,6 +134,13 @@ std::vector<Engine::Color> ReadColors(CatalogueReader& in, const char* name) {
     return colors;
 }
 
+// A headless race shows no paint: the skins' textures and icons, most of what loading the
+// catalogue costs, are only made for a runtime that someone sees.
+bool Presented() {
+    const Engine::Runtime* rt = Engine::Runtime::Current();
+    return !rt || rt->presented();
+}
+
 std::optional<CarSkins> ReadSkin(const nlohmann::json& json, const std::string& where, size_t categories,
                                  std::string& error) {
     CatalogueReader in(json, where);
@@ -149,6 +157,7 @@ std::optional<CarSkins> ReadSkin(const nlohmann::json& json, const std::string& 
         error = in.error();
         return std::nullopt;
     }
+    if (!Presented()) return skin;  // nobody sees the paint: its pixels are left unmade
     skin.skinTexture =
         PaintPatterns::MakeTexture(pattern, colors, PaintPatterns::kSkinTextureSize, "Skin " + skin.skinName);
     skin.skinDisplaySprite = PaintPatterns::MakeDisplaySprite(pattern, colors, "Skin icon " + skin.skinName);
@@ -169,7 +178,9 @@ std::optional<CarRimColor> ReadRim(const nlohmann::json& json, const std::string
         error = in.error();
         return std::nullopt;
     }
-    rim.rimColorDisplaySprite = PaintPatterns::MakeDisplaySprite("solid", {rim.rimColor}, "Rim icon " + rim.rimColorName);
+    if (Presented())
+        rim.rimColorDisplaySprite =
+            PaintPatterns::MakeDisplaySprite("solid", {rim.rimColor}, "Rim icon " + rim.rimColorName);
     return rim;
 }
 
