@@ -1,7 +1,8 @@
 // Frame cost of the real race: the proving-ground track with its road, scenery and six dressed
 // cars, the chase camera following the player down the track at full throttle. GL frames on the
-// offscreen context (llvmpipe here) per quality level and screen shape, then the CPU cost of
-// the same frame with the null renderer (game code, physics, particles and trails).
+// offscreen context (llvmpipe here) per quality level and screen shape, with the race HUD drawn
+// over them as a player sees it, then the CPU cost of the same frame with the null renderer
+// (game code, physics, particles and trails).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -22,13 +24,23 @@ namespace {
 using Content::Visuals::RaceRun;
 using Content::Visuals::RaceRunOptions;
 
-RaceRunOptions BenchRace(int width, int height, int quality) {
+RaceRunOptions BenchRace(int width, int height, int quality, bool interface = false) {
     RaceRunOptions o;
     o.width = width;
     o.height = height;
     o.quality = quality;
     o.startAt = 0.5;
+    o.interface = interface;
     return o;
+}
+
+double LoadAverage() {
+    double one = 0.0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &one) != 1) one = 0.0;
+        std::fclose(f);
+    }
+    return one;
 }
 
 // Into the race: the field strung out ahead, effects and trails running.
@@ -58,7 +70,7 @@ void BM_RaceFrameGL(benchmark::State& state) {
     const int before = Engine::QualitySettings::GetQualityLevel();
     Engine::RenderSystem renderer(*context);
     {
-        auto run = std::make_unique<RaceRun>(BenchRace(width, height, quality), &renderer);
+        auto run = std::make_unique<RaceRun>(BenchRace(width, height, quality, true), &renderer);
         run->Advance(kWarmUpSeconds);
         renderer.Finish();
         size_t fewestCars = CarsOnTrack();
@@ -66,7 +78,7 @@ void BM_RaceFrameGL(benchmark::State& state) {
             if (run->time() > kRestartAfterSeconds) {
                 state.PauseTiming();
                 run.reset();  // one race at a time: a second one would find the grid taken
-                run = std::make_unique<RaceRun>(BenchRace(width, height, quality), &renderer);
+                run = std::make_unique<RaceRun>(BenchRace(width, height, quality, true), &renderer);
                 run->Advance(kWarmUpSeconds);
                 fewestCars = std::min(fewestCars, CarsOnTrack());
                 state.ResumeTiming();
@@ -77,6 +89,7 @@ void BM_RaceFrameGL(benchmark::State& state) {
         state.counters["cars"] = double(fewestCars);
         state.counters["triangles"] = double(renderer.stats().triangles);
         state.counters["draws"] = double(renderer.stats().drawCalls);
+        state.counters["load"] = LoadAverage();
     }
     Engine::QualitySettings::SetQualityLevel(before);
 }
