@@ -14,8 +14,11 @@
 #include "platform/time/FrameStats.h"
 #include "platform/time/Time.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace Voltrix {
@@ -160,7 +163,18 @@ int EngineHost::Run(const RunLimits& limits) {
     const double start = clock_->Now();
     int frames = 0;
     std::optional<Engine::FrameStats> stats;
-    if (options_.stats) stats.emplace();
+    // The same for each scene on its own, so the race's frames are not averaged with the menus'.
+    std::optional<Engine::FrameStats> sceneStats;
+    std::string statsScene;
+    if (options_.stats) {
+        stats.emplace();
+        sceneStats.emplace();
+        statsScene = runtime_->activeScene().name();
+    }
+    auto logSceneStats = [&] {
+        if (sceneStats && sceneStats->Summarize().frames)
+            Engine::Log::Info(fmt::format("In '{}': {}", statsScene, Engine::FrameStats::Format(sceneStats->Summarize())));
+    };
     while (!runtime_->quitRequested() && !Engine::Device::QuitRequested()) {
         if (limits.frames && frames >= *limits.frames) break;
         // The slack absorbs the rounding of a virtual clock summed from 1/60 s steps.
@@ -172,11 +186,22 @@ int EngineHost::Run(const RunLimits& limits) {
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - frameStart;
             stats->Record(spent.count(), renderStats_ ? renderStats_->drawCalls : 0,
                           renderStats_ ? renderStats_->triangles : 0);
+            if (runtime_->activeScene().name() != statsScene) {
+                logSceneStats();
+                sceneStats->Clear();
+                statsScene = runtime_->activeScene().name();
+            } else {
+                sceneStats->Record(spent.count(), renderStats_ ? renderStats_->drawCalls : 0,
+                                   renderStats_ ? renderStats_->triangles : 0);
+            }
         }
         ++frames;
     }
     runtime_->BroadcastApplicationQuit();
-    if (stats) Engine::Log::Info(Engine::FrameStats::Format(stats->Summarize()));
+    if (stats) {
+        logSceneStats();
+        Engine::Log::Info(Engine::FrameStats::Format(stats->Summarize()));
+    }
     return frames;
 }
 

@@ -315,7 +315,7 @@ void RenderSystem::Render() {
     for (RenderOverlay* o : overlays_) {
         glBindFramebuffer(GL_FRAMEBUFFER, out);
         glViewport(0, 0, width, height);
-        o->DrawOverlay(width, height);
+        stats_.drawCalls += o->DrawOverlay(width, height);
     }
     if (keepFrames_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);

@@ -25,6 +25,14 @@ void FrameStats::Record(double seconds, int drawCalls, int triangles) {
     triangles_ += double(std::max(triangles, 0));
 }
 
+void FrameStats::Clear() {
+    times_.clear();
+    next_ = 0;
+    frames_ = 0;
+    drawCalls_ = 0.0;
+    triangles_ = 0.0;
+}
+
 FrameStatsSummary FrameStats::Summarize() const {
     FrameStatsSummary s;
     s.frames = frames_;

@@ -29,6 +29,8 @@ public:
 
     void Record(double seconds, int drawCalls, int triangles);
     FrameStatsSummary Summarize() const;
+    // Forgets the frames so far and keeps the storage.
+    void Clear();
     // One line for the log: "Frame stats: 600 frames, mean 16.70 ms, 99th percentile 18.10 ms, ..."
     static std::string Format(const FrameStatsSummary& summary);
 

@@ -154,15 +154,15 @@ void UIRenderer::UploadAtlases() {
     }
 }
 
-void UIRenderer::DrawOverlay(int width, int height) {
-    if (!EnsureObjects()) return;
+int UIRenderer::DrawOverlay(int width, int height) {
+    if (!EnsureObjects()) return 0;
     Vector2 screen = Input::screenSize();
     if (screen.x <= 0 || screen.y <= 0) screen = {float(width), float(height)};
     // Art rasterised for this window's scale, so it is as sharp as the text.
     SpriteAtlas::Shared().Rasterise(Canvas::ScaleFor(screen, {1080, 1920}, {1920, 1080}) * float(width) / screen.x);
     system_.BuildFrame(screen);
     const DrawList& list = system_.drawList();
-    if (list.indices().empty()) return;
+    if (list.indices().empty()) return 0;
     UploadAtlases();
 
     glDisable(GL_DEPTH_TEST);
@@ -195,6 +195,7 @@ void UIRenderer::DrawOverlay(int width, int height) {
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices().data());
     const float sx = float(width) / screen.x, sy = float(height) / screen.y;
+    int draws = 0;
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) continue;
         if (cmd.clipped) {
@@ -208,12 +209,14 @@ void UIRenderer::DrawOverlay(int width, int height) {
         glBindTexture(GL_TEXTURE_2D, cmd.texture);
         glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(cmd.indexOffset) * sizeof(uint32_t)));
+        ++draws;
     }
     glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    return draws;
 }
 
 }  // namespace Engine::UI

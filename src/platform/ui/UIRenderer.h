@@ -22,7 +22,7 @@ public:
     ~UIRenderer() override;
     // Still an overlay of the live renderer.
     bool attached() const;
-    void DrawOverlay(int width, int height) override;
+    int DrawOverlay(int width, int height) override;
 
 private:
     bool EnsureObjects();
