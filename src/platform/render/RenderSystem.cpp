@@ -738,14 +738,18 @@ void RenderSystem::PostProcessInto(Camera& camera, uint32_t out, int width, int 
     postCamera_ = &camera;
     postCameraBefore_ = {camera.previousViewProjection, camera.previousPosition, camera.previousRotation,
                          camera.hasPreviousViewProjection};
-    if (scene_.width == width && scene_.height == height) {
+    // Without edge smoothing the post pass goes straight into the window, sampling a smaller
+    // scene with bilinear filtering as the scale-up. On a software renderer each pass into
+    // another target is a batch that all its threads start and finish together; a separate
+    // scale-up made it four batches a frame instead of two.
+    if ((scene_.width == width && scene_.height == height) || !QualitySettings::current().antiAliasing) {
         glBindFramebuffer(GL_FRAMEBUFFER, out);
         glViewport(0, 0, width, height);
         PostProcess(camera);
         return;
     }
-    // A scene drawn smaller than the window is post-processed at its own size and then scaled
-    // up: the effects cost its pixels, not the window's (at quality 0, a third of them).
+    // Edge smoothing is done at the scene's own size and then scaled up: it costs the scene's
+    // pixels, not the window's.
     EnsureTarget(post_, scene_.width, scene_.height, false);
     glBindFramebuffer(GL_FRAMEBUFFER, post_.fbo);
     glViewport(0, 0, scene_.width, scene_.height);
