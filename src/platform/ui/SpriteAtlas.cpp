@@ -3,18 +3,29 @@
 #include "platform/log/Log.h"
 #include "platform/ui/UIAssets.h"
 
-#include <cairo.h>
 #include <fmt/format.h>
-#include <librsvg/rsvg.h>
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
+
+extern char** environ;
 
 namespace Engine::UI {
 
@@ -23,22 +34,139 @@ constexpr int kPadding = 2;
 constexpr int kAtlasWidth = 2048;
 constexpr int kWhiteSize = 4;
 
-struct HandleDeleter {
-    void operator()(RsvgHandle* h) const { g_object_unref(h); }
-};
-using HandlePtr = std::unique_ptr<RsvgHandle, HandleDeleter>;
-
-HandlePtr OpenSvg(const std::filesystem::path& file) {
-    GError* error = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), &error);
-    if (!h) {
-        Log::Warning(fmt::format("UI art {}: {}", file.string(), error ? error->message : "unreadable"));
-        if (error) g_error_free(error);
-        return nullptr;
+// A number of pixels: digits with an optional fraction and an optional "px"; anything else
+// (percentages, ems, an empty value) is not a size.
+bool ParsePixels(const std::string& text, float& out) {
+    size_t used = 0;
+    float v = 0.0f;
+    try {
+        v = std::stof(text, &used);
+    } catch (...) {
+        return false;
     }
-    return HandlePtr(h);
+    const std::string rest = text.substr(used);
+    if (!(rest.empty() || rest == "px") || !(v > 0.0f) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
+
+// The art tool (tools/art): $VX_ART_TOOL, else beside the game's binary, else where the
+// build made it.
+std::string ArtToolPath() {
+    if (const char* env = std::getenv("VX_ART_TOOL"); env && *env) return env;
+    std::error_code ec;
+    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "braxel-art";
+    if (!ec && std::filesystem::exists(beside, ec)) return beside.string();
+    return VX_ART_TOOL;
+}
+
+struct Job {
+    int w = 0, h = 0;
+    std::filesystem::path file;
+    uint8_t* out = nullptr;  // w x h x 4 bytes, rows top first, `stride` bytes apart
+    size_t stride = 0;
+};
+
+// Draws the jobs with the art tool in a process of its own, so that librsvg and what it pulls
+// in (cairo, pango, libxml2: some 11 MB resident) never load into the game. False, with a log
+// line, if the tool cannot run; jobs it did not finish stay transparent.
+bool DrawWithArtTool(const std::vector<Job>& jobs) {
+    if (jobs.empty()) return true;
+    const std::string tool = ArtToolPath();
+    int in[2], out[2];
+    // A socket for the jobs, so that a tool that dies early cannot take the game with SIGPIPE.
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]), close(in[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    char* argv[] = {const_cast<char*>(tool.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[1]);
+    close(out[1]);
+    if (spawned != 0) {
+        close(in[0]), close(out[0]);
+        Log::Error(fmt::format("UI art: the art tool {} does not start ({}); the interface draws flat shapes",
+                               tool, std::strerror(spawned)));
+        return false;
+    }
+    std::ostringstream list;
+    for (const Job& j : jobs) list << j.w << ' ' << j.h << ' ' << j.file.string() << '\n';
+    const std::string text = list.str();
+    for (size_t sent = 0; sent < text.size();) {
+        const ssize_t n = send(in[0], text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += size_t(n);
+    }
+    close(in[0]);
+    bool complete = true;
+    std::vector<uint8_t> row;
+    for (const Job& j : jobs) {
+        row.resize(size_t(j.w) * 4);
+        for (int y = 0; y < j.h && complete; ++y) {
+            for (size_t got = 0; got < row.size();) {
+                const ssize_t n = read(out[0], row.data() + got, row.size() - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    complete = false;
+                    break;
+                }
+                got += size_t(n);
+            }
+            if (complete) std::copy(row.begin(), row.end(), j.out + size_t(y) * j.stride);
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Log::Error(fmt::format("UI art: the art tool {} {}; some art is missing", tool,
+                               WIFEXITED(status) ? fmt::format("ended with code {}", WEXITSTATUS(status))
+                                                 : std::string("was stopped")));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool SpriteAtlas::SvgSizeFromText(std::string_view text, float& width, float& height) {
+    const size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return false;
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return false;
+    const std::string tag(text.substr(open, close - open));
+    auto attribute = [&](const char* name, float& out) {
+        // " width=" and not "stroke-width=": the name must start after a space.
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            const size_t eq = at + std::strlen(name);
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() ||
+                tag[eq] != '=' || (tag[eq + 1] != '"' && tag[eq + 1] != '\''))
+                continue;
+            const size_t end = tag.find(tag[eq + 1], eq + 2);
+            if (end == std::string::npos) return false;
+            return ParsePixels(tag.substr(eq + 2, end - eq - 2), out);
+        }
+        return false;
+    };
+    return attribute("width", width) && attribute("height", height);
+}
+
+bool SpriteAtlas::SvgSize(const std::filesystem::path& file, float& width, float& height) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    return SvgSizeFromText(head, width, height);
+}
 
 SpriteAtlas& SpriteAtlas::Shared() {
     static SpriteAtlas atlas = [] {
@@ -68,11 +196,9 @@ bool SpriteAtlas::Load(const std::filesystem::path& folder) {
         if (entry.path().extension() == ".svg") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        HandlePtr h = OpenSvg(file);
-        if (!h) continue;
-        double w = 0, hgt = 0;
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(h.get(), &w, &hgt) || w <= 0 || hgt <= 0) {
-            Log::Warning(fmt::format("UI art {}: no width and height; skipped", file.string()));
+        float w = 0, hgt = 0;
+        if (!SvgSize(file, w, hgt)) {
+            Log::Warning(fmt::format("UI art {}: no width and height in pixels; skipped", file.string()));
             continue;
         }
         Sprite& s = sprites_.emplace_back();
@@ -140,6 +266,7 @@ void SpriteAtlas::Pack(float scale, bool drawPixels) {
         pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
         released_ = false;
     }
+    std::vector<Job> jobs;
     for (const stbrp_rect& r : rects) {
         const int x = r.x + kPadding, y = r.y + kPadding;
         const int w = r.w - kPadding * 2, h = r.h - kPadding * 2;
@@ -157,30 +284,9 @@ void SpriteAtlas::Pack(float scale, bool drawPixels) {
         // Half a texel in, so bilinear filtering never reaches the neighbour.
         s.uvMin = uvMin + Vector2(0.5f * iw, -0.5f * ih);
         s.uvMax = uvMax + Vector2(-0.5f * iw, 0.5f * ih);
-        if (!drawPixels) continue;
-        HandlePtr handle = OpenSvg(s.file);
-        if (!handle) continue;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(surface);
-        RsvgRectangle viewport{0, 0, double(w), double(h)};
-        GError* error = nullptr;
-        if (!rsvg_handle_render_document(handle.get(), cr, &viewport, &error)) {
-            Log::Warning(fmt::format("UI art {}: {}", s.file.string(), error ? error->message : "not drawn"));
-            if (error) g_error_free(error);
-        }
-        cairo_surface_flush(surface);
-        const unsigned char* src = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int yy = 0; yy < h; ++yy)
-            for (int xx = 0; xx < w; ++xx) {
-                // Cairo's ARGB32 is a native-endian word: B, G, R, A in memory here.
-                const unsigned char* p = src + yy * stride + xx * 4;
-                uint8_t* d = &pixels_[(size_t(y + yy) * width_ + size_t(x + xx)) * 4];
-                d[0] = p[2], d[1] = p[1], d[2] = p[0], d[3] = p[3];
-            }
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        if (drawPixels) jobs.push_back({w, h, s.file, &pixels_[(size_t(y) * width_ + size_t(x)) * 4], size_t(width_) * 4});
     }
+    DrawWithArtTool(jobs);
     ++revision_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The interface's art: every SVG in a folder, rasterised with librsvg at the scale the window
-// needs and packed into one RGBA atlas (premultiplied, as cairo renders) with stb_rect_pack.
+// The interface's art: every SVG in a folder, rasterised at the scale the window needs and
+// packed into one RGBA atlas (premultiplied, as cairo renders) with stb_rect_pack. librsvg
+// draws the sprites in a helper process (tools/art, braxel-art), so the game never loads it.
 // Sprites keep their addresses for the atlas's whole life; a re-rasterisation for another
 // window size only moves their texture coordinates.
 //
@@ -30,8 +31,8 @@ struct Sprite {
 
 class SpriteAtlas {
 public:
-    // Reads the sprites' sizes (cheap); pixels come with Rasterise. Unreadable files are
-    // logged and skipped.
+    // Reads the sprites' sizes (cheap: the width and height of each file's <svg> in pixels);
+    // pixels come with Rasterise. Files without them are logged and skipped.
     bool Load(const std::filesystem::path& folder);
     // The process-wide atlas of the game's art (assets/ui/sprites), loaded on first use.
     static SpriteAtlas& Shared();
@@ -56,6 +57,10 @@ public:
     // Changes whenever the pixels change; the renderer uploads again then.
     uint64_t revision() const { return revision_; }
     size_t spriteCount() const { return sprites_.size(); }
+
+    // The width and height attributes of the root <svg>, in pixels ("96" or "96px").
+    static bool SvgSizeFromText(std::string_view text, float& width, float& height);
+    static bool SvgSize(const std::filesystem::path& file, float& width, float& height);
 
 private:
     void Pack(float scale, bool drawPixels);
