@@ -69,7 +69,6 @@ uniform vec4 u_fogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, st
 uniform highp sampler2DShadow u_shadowMap;
 uniform float u_shadowOn;
 uniform float u_shadowStrength;
-uniform vec2 u_shadowTexel;
 layout(location = 0) out vec4 o_color;
 
 const float PI = 3.14159265;
@@ -82,12 +81,10 @@ float Shadow(vec3 n, vec3 l) {
     vec3 p = v_shadowPos.xyz / v_shadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - max(dot(n, l), 0.0));
-    float sum = 0.0;
-    sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * u_shadowTexel, p.z - bias));
-    sum += texture(u_shadowMap, vec3(p.xy + vec2( 0.75, -0.75) * u_shadowTexel, p.z - bias));
-    sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.75,  0.75) * u_shadowTexel, p.z - bias));
-    sum += texture(u_shadowMap, vec3(p.xy + vec2( 0.75,  0.75) * u_shadowTexel, p.z - bias));
-    return mix(1.0, sum * 0.25, u_shadowStrength);
+    // One lookup: the map filters linearly with the depth compare on, so it is already a 2x2
+    // filtered edge; four offset lookups looked the same and cost a tenth of the frame.
+    float sum = texture(u_shadowMap, vec3(p.xy, p.z - bias));
+    return mix(1.0, sum, u_shadowStrength);
 #endif
 }
 
@@ -403,7 +400,6 @@ void LocateLit(LitProgram& lit) {
     lit.shadowMap = Loc(l, "u_shadowMap");
     lit.shadowOn = Loc(l, "u_shadowOn");
     lit.shadowStrength = Loc(l, "u_shadowStrength");
-    lit.shadowTexel = Loc(l, "u_shadowTexel");
 }
 
 void LocatePost(PostProgram& post) {

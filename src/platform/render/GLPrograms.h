@@ -15,7 +15,7 @@ struct LitProgram {
     int sunDir, sunColor, ambientSky, ambientGround;
     int skyTop, skyHorizon, skyBottom, reflection;
     int cameraPos, fogColor, fogParams;
-    int shadowMap, shadowOn, shadowStrength, shadowTexel;
+    int shadowMap, shadowOn, shadowStrength;
 };
 
 struct ParticleProgram {

@@ -505,8 +505,6 @@ void RenderSystem::SetFrameUniforms(const Camera& camera, const Matrix4& viewPro
         glUniform1i(p.shadowMap, kShadowUnit);
         glUniform1f(p.shadowOn, shadowsOn ? 1.0f : 0.0f);
         glUniform1f(p.shadowStrength, sun.light ? sun.light->shadowStrength : 0.0f);
-        const float texel = shadowResolution_ ? 1.0f / float(shadowResolution_) : 0.0f;
-        glUniform2f(p.shadowTexel, texel, texel);
     }
     currentProgram_ = litProgram_->program;  // bound last
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
