@@ -23,6 +23,7 @@ public:
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
         setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
     }
     void TearDown() override {
         std::error_code ignored;

@@ -29,6 +29,8 @@ FolderRule RuleFor(Paths::Folder folder) {
             return {"XDG_DATA_HOME", ".local/share", "data"};
         case Paths::Folder::State:
             return {"XDG_STATE_HOME", ".local/state", "state"};
+        case Paths::Folder::Cache:
+            return {"XDG_CACHE_HOME", ".cache", "cache"};
     }
     return {"XDG_DATA_HOME", ".local/share", "data"};
 }
@@ -86,6 +88,9 @@ std::filesystem::path Paths::DataDir() {
 }
 std::filesystem::path Paths::StateDir() {
     return Ensure(Folder::State);
+}
+std::filesystem::path Paths::CacheDir() {
+    return Ensure(Folder::Cache);
 }
 std::filesystem::path Paths::persistentDataPath() {
     return DataDir();

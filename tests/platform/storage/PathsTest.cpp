@@ -32,6 +32,7 @@ const FolderCase kFolders[] = {
     {Paths::Folder::Config, "XDG_CONFIG_HOME", ".config", "config"},
     {Paths::Folder::Data, "XDG_DATA_HOME", ".local/share", "data"},
     {Paths::Folder::State, "XDG_STATE_HOME", ".local/state", "state"},
+    {Paths::Folder::Cache, "XDG_CACHE_HOME", ".cache", "cache"},
 };
 
 }  // namespace
