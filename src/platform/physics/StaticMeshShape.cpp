@@ -1,5 +1,7 @@
 #include "platform/physics/StaticMeshShape.h"
 
+#include "platform/physics/BvhCache.h"
+
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
@@ -68,6 +70,11 @@ void BoundsOf(const btVector3* v, btVector3& lo, btVector3& hi) {
 }
 
 }  // namespace
+
+StaticMeshShape::StaticMeshShape(btStridingMeshInterface* mesh)
+    : btBvhTriangleMeshShape(mesh, true, false), tree_(BvhCache::TreeFor(*mesh, m_localAabbMin, m_localAabbMax)) {
+    setOptimizedBvh(tree_.get());
+}
 
 bool StaticMeshShape::ReadTriangles(std::vector<btVector3>& corners) const {
     const btStridingMeshInterface* mesh = getMeshInterface();

@@ -6,18 +6,19 @@
 // ribbon of thin triangles meets dozens of triangles per query and was the largest part of
 // building a race. Here the neighbours come from the vertices the triangles share, handed to
 // Bullet's own edge code in the order its tree walk would have met them, so the result is the
-// same, value for value.
+// same, value for value. Its tree comes from BvhCache: built once per track, then kept.
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include <memory>
 #include <vector>
 
 namespace Engine {
 
 class StaticMeshShape final : public btBvhTriangleMeshShape {
 public:
-    explicit StaticMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true) {}
+    explicit StaticMeshShape(btStridingMeshInterface* mesh);
 
     // Fills `edges` exactly as btGenerateInternalEdgeInfo would and attaches it to the shape.
     void GenerateEdgeInfo(btTriangleInfoMap& edges);
@@ -27,6 +28,8 @@ public:
 
 private:
     bool ReadTriangles(std::vector<btVector3>& corners) const;
+
+    std::unique_ptr<btOptimizedBvh> tree_;  // the shape only observes it (setOptimizedBvh)
 
     // While the edge information is worked out: each triangle's neighbours, in tree order, those
     // of triangle t from firstNeighbour_[t] to firstNeighbour_[t + 1].

@@ -1,0 +1,444 @@
+#include "platform/physics/BvhCache.h"
+
+#include "platform/log/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Sha256.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+constexpr char kMagic[8] = {'V', 'X', 'B', 'V', 'H', '\r', '\n', '\x1a'};
+constexpr uint32_t kByteOrderMark = 0x01020304;
+constexpr size_t kNodeBytes = 6 * 2 + 4;
+constexpr size_t kHeaderBytes = 6 * 2 + 4 + 4;
+// magic, format, Bullet's version, scalar size, byte order, key, triangles, nodes, headers, checksum
+constexpr size_t kFileHeaderBytes = 8 + 4 * 4 + 32 + 3 * 4 + 32;
+// Bullet keeps part and triangle in one int: 21 bits of triangle under 10 of part.
+constexpr int kMaxTriangles = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
+// What the process keeps in memory at most; a track's road is a few hundred kilobytes.
+constexpr size_t kMaxBytesInMemory = 16u << 20;
+
+// The tree's contents that the build decides; the quantisation comes from the bounds alone.
+struct TreeData {
+    int triangles = 0;
+    std::vector<btQuantizedBvhNode> nodes;  // the used ones, in Bullet's order
+    std::vector<btBvhSubtreeInfo> headers;
+
+    size_t bytes() const { return nodes.size() * sizeof(btQuantizedBvhNode) + headers.size() * sizeof(btBvhSubtreeInfo); }
+};
+
+// Bullet's tree with its fields in reach: they are protected, and filling them from checked data
+// is what lets a cached tree stand in for a built one without Bullet's trusting in-place loader.
+class Tree final : public btOptimizedBvh {
+public:
+    void Extract(TreeData& out, int triangles) const {
+        out.triangles = triangles;
+        out.nodes.assign(&m_quantizedContiguousNodes[0], &m_quantizedContiguousNodes[0] + m_curNodeIndex);
+        out.headers.assign(&m_SubtreeHeaders[0], &m_SubtreeHeaders[0] + m_SubtreeHeaders.size());
+    }
+
+    void Prepare(const btVector3& aabbMin, const btVector3& aabbMax) {
+        m_useQuantization = true;
+        setQuantizationValues(aabbMin, aabbMax);  // as build() does, so the same values
+    }
+
+    // A leaf's box as its parent's is worked out from it: unquantised, then quantised again, which
+    // may widen it by a step.
+    void Requantize(const btQuantizedBvhNode& leaf, unsigned short* lo, unsigned short* hi) const {
+        quantize(lo, unQuantize(leaf.m_quantizedAabbMin), 0);
+        quantize(hi, unQuantize(leaf.m_quantizedAabbMax), 1);
+    }
+    // What an inner node's box starts from before its leaves are merged in.
+    void EmptyBox(unsigned short* lo, unsigned short* hi) const {
+        quantize(lo, m_bvhAabbMax, 0);
+        quantize(hi, m_bvhAabbMin, 1);
+    }
+
+    // As build() leaves it: room for 2n nodes (the unused ones zero), the headers, no leaf arrays.
+    void Assign(const TreeData& data) {
+        btQuantizedBvhNode zero;
+        std::memset(&zero, 0, sizeof(zero));
+        m_quantizedContiguousNodes.resize(2 * data.triangles, zero);
+        std::memcpy(&m_quantizedContiguousNodes[0], data.nodes.data(), data.nodes.size() * sizeof(btQuantizedBvhNode));
+        m_curNodeIndex = int(data.nodes.size());
+        m_SubtreeHeaders.resize(int(data.headers.size()));
+        std::memcpy(&m_SubtreeHeaders[0], data.headers.data(), data.headers.size() * sizeof(btBvhSubtreeInfo));
+        m_subtreeHeaderCount = m_SubtreeHeaders.size();
+    }
+};
+
+// Each triangle's leaf exactly as btOptimizedBvh::build makes it (its callback, line for line).
+class LeafCallback final : public btInternalTriangleIndexCallback {
+public:
+    LeafCallback(const Tree& tree, std::vector<btQuantizedBvhNode>& leaves) : tree_(tree), leaves_(leaves) {}
+    void internalProcessTriangleIndex(btVector3* triangle, int partId, int triangleIndex) override {
+        btVector3 aabbMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 aabbMax(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        for (int i = 0; i < 3; ++i) {
+            aabbMin.setMin(triangle[i]);
+            aabbMax.setMax(triangle[i]);
+        }
+        const btScalar minDimension = btScalar(0.002), minHalfDimension = btScalar(0.001);
+        for (int axis = 0; axis < 3; ++axis)
+            if (aabbMax[axis] - aabbMin[axis] < minDimension) {
+                aabbMax[axis] = aabbMax[axis] + minHalfDimension;
+                aabbMin[axis] = aabbMin[axis] - minHalfDimension;
+            }
+        btQuantizedBvhNode node;
+        tree_.quantize(&node.m_quantizedAabbMin[0], aabbMin, 0);
+        tree_.quantize(&node.m_quantizedAabbMax[0], aabbMax, 1);
+        node.m_escapeIndexOrTriangleIndex = (partId << (31 - MAX_NUM_PARTS_IN_BITS)) | triangleIndex;
+        if (partId == 0 && triangleIndex >= 0 && size_t(triangleIndex) < leaves_.size()) leaves_[size_t(triangleIndex)] = node;
+        else bad_ = true;
+    }
+    bool bad() const { return bad_; }
+
+private:
+    const Tree& tree_;
+    std::vector<btQuantizedBvhNode>& leaves_;
+    bool bad_ = false;
+};
+
+int TriangleCount(btStridingMeshInterface& mesh) {
+    int total = 0;
+    for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+        const unsigned char *vertices = nullptr, *indices = nullptr;
+        int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
+        PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, type, stride, &indices, indexStride, faces,
+                                              indexType, part);
+        total += faces;
+        mesh.unLockReadOnlyVertexBase(part);
+    }
+    return total;
+}
+
+Sha256::Digest KeyOf(btStridingMeshInterface& mesh, const btVector3& aabbMin, const btVector3& aabbMax) {
+    Sha256 h;
+    const uint32_t head[] = {BvhCache::kFormatVersion, uint32_t(BT_BULLET_VERSION), uint32_t(sizeof(btScalar)),
+                             uint32_t(mesh.getNumSubParts())};
+    h.Update("braxel-voltrix collision tree");
+    h.Update(head, sizeof(head));
+    const btVector3 scale = mesh.getScaling();
+    for (const btVector3* v : {&scale, &aabbMin, &aabbMax}) h.Update(v->m_floats, 3 * sizeof(btScalar));
+    for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+        const unsigned char *vertices = nullptr, *indices = nullptr;
+        int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
+        PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, type, stride, &indices, indexStride, faces,
+                                              indexType, part);
+        const int layout[] = {vertexCount, int(type), stride, faces, int(indexType), indexStride};
+        h.Update(layout, sizeof(layout));
+        h.Update(vertices, size_t(vertexCount) * size_t(stride));
+        h.Update(indices, size_t(faces) * size_t(indexStride));
+        mesh.unLockReadOnlyVertexBase(part);
+    }
+    return h.Finish();
+}
+
+// --- the file -------------------------------------------------------------------------------------
+
+class Writer {
+public:
+    void Bytes(const void* data, size_t size) { out.append(static_cast<const char*>(data), size); }
+    void U16(uint16_t v) { Bytes(&v, 2); }
+    void U32(uint32_t v) { Bytes(&v, 4); }
+    std::string out;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view in) : in_(in) {}
+    bool Bytes(void* data, size_t size) {
+        if (in_.size() - at_ < size) return false;
+        std::memcpy(data, in_.data() + at_, size);
+        at_ += size;
+        return true;
+    }
+    bool U16(uint16_t& v) { return Bytes(&v, 2); }
+    bool U32(uint32_t& v) { return Bytes(&v, 4); }
+    bool I32(int& v) { return Bytes(&v, 4); }
+    size_t left() const { return in_.size() - at_; }
+    std::string_view rest() const { return in_.substr(at_); }
+
+private:
+    std::string_view in_;
+    size_t at_ = 0;
+};
+
+void PutBox(Writer& w, const unsigned short* lo, const unsigned short* hi) {
+    for (int i = 0; i < 3; ++i) w.U16(lo[i]);
+    for (int i = 0; i < 3; ++i) w.U16(hi[i]);
+}
+bool GetBox(Reader& r, unsigned short* lo, unsigned short* hi) {
+    for (int i = 0; i < 3; ++i)
+        if (!r.U16(lo[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!r.U16(hi[i])) return false;
+    return true;
+}
+
+std::string Encode(const TreeData& data, const Sha256::Digest& key) {
+    Writer payload;
+    for (const btQuantizedBvhNode& n : data.nodes) {
+        PutBox(payload, n.m_quantizedAabbMin, n.m_quantizedAabbMax);
+        payload.U32(uint32_t(n.m_escapeIndexOrTriangleIndex));
+    }
+    for (const btBvhSubtreeInfo& s : data.headers) {
+        PutBox(payload, s.m_quantizedAabbMin, s.m_quantizedAabbMax);
+        payload.U32(uint32_t(s.m_rootNodeIndex));
+        payload.U32(uint32_t(s.m_subtreeSize));
+    }
+    Writer w;
+    w.Bytes(kMagic, sizeof(kMagic));
+    w.U32(BvhCache::kFormatVersion);
+    w.U32(uint32_t(BT_BULLET_VERSION));
+    w.U32(uint32_t(sizeof(btScalar)));
+    w.U32(kByteOrderMark);
+    w.Bytes(key.data(), key.size());
+    w.U32(uint32_t(data.triangles));
+    w.U32(uint32_t(data.nodes.size()));
+    w.U32(uint32_t(data.headers.size()));
+    const Sha256::Digest sum = Sha256::Of(payload.out);
+    w.Bytes(sum.data(), sum.size());
+    w.out += payload.out;
+    return std::move(w.out);
+}
+
+// Fills `data` from a file's bytes, or says what is wrong with them. Only counts and checksums
+// here; whether the tree fits the triangles is Check's business.
+std::string Decode(std::string_view bytes, const Sha256::Digest& key, int triangles, TreeData& data) {
+    Reader r(bytes);
+    char magic[sizeof(kMagic)];
+    uint32_t format = 0, bullet = 0, scalar = 0, order = 0, fileTriangles = 0, nodes = 0, headers = 0;
+    Sha256::Digest fileKey{}, sum{};
+    if (bytes.size() < kFileHeaderBytes) return fmt::format("{} bytes, shorter than the header", bytes.size());
+    r.Bytes(magic, sizeof(magic));
+    r.U32(format);
+    r.U32(bullet);
+    r.U32(scalar);
+    r.U32(order);
+    r.Bytes(fileKey.data(), fileKey.size());
+    r.U32(fileTriangles);
+    r.U32(nodes);
+    r.U32(headers);
+    r.Bytes(sum.data(), sum.size());
+    if (std::memcmp(magic, kMagic, sizeof(kMagic)) != 0) return "not a collision tree file";
+    if (order != kByteOrderMark) return "written on a machine of the other byte order";
+    if (format != BvhCache::kFormatVersion) return fmt::format("format {} instead of {}", format, BvhCache::kFormatVersion);
+    if (bullet != uint32_t(BT_BULLET_VERSION) || scalar != sizeof(btScalar))
+        return fmt::format("made with Bullet {} ({}-byte scalars) instead of {} ({})", bullet, scalar,
+                           BT_BULLET_VERSION, sizeof(btScalar));
+    if (fileKey != key) return "made for other triangles";
+    if (fileTriangles != uint32_t(triangles)) return fmt::format("{} triangles instead of {}", fileTriangles, triangles);
+    const uint64_t wantNodes = 2 * uint64_t(triangles) - 1;
+    if (nodes != wantNodes) return fmt::format("{} nodes where {} triangles make {}", nodes, triangles, wantNodes);
+    if (headers == 0 || headers > nodes) return fmt::format("{} subtree headers for {} nodes", headers, nodes);
+    const uint64_t payload = uint64_t(nodes) * kNodeBytes + uint64_t(headers) * kHeaderBytes;
+    if (r.left() != payload) return fmt::format("{} bytes of tree where its counts make {}", r.left(), payload);
+    if (Sha256::Of(r.rest()) != sum) return "its checksum does not match (damaged)";
+    data.triangles = triangles;
+    data.nodes.resize(nodes);
+    for (btQuantizedBvhNode& n : data.nodes) {
+        GetBox(r, n.m_quantizedAabbMin, n.m_quantizedAabbMax);
+        r.I32(n.m_escapeIndexOrTriangleIndex);
+    }
+    data.headers.resize(headers);
+    for (btBvhSubtreeInfo& s : data.headers) {
+        GetBox(r, s.m_quantizedAabbMin, s.m_quantizedAabbMax);
+        r.I32(s.m_rootNodeIndex);
+        r.I32(s.m_subtreeSize);
+    }
+    return {};
+}
+
+bool SameBox(const unsigned short* loA, const unsigned short* hiA, const unsigned short* loB, const unsigned short* hiB) {
+    return std::equal(loA, loA + 3, loB) && std::equal(hiA, hiA + 3, hiB);
+}
+
+// Whether `data` is a tree over exactly these leaves that Bullet's walks can follow: checked node
+// by node, since each node's own range, children and box decide everything a walk does there.
+std::string Check(const TreeData& data, const std::vector<btQuantizedBvhNode>& leaves, const Tree& quantiser) {
+    unsigned short emptyLo[3], emptyHi[3];
+    quantiser.EmptyBox(emptyLo, emptyHi);
+    // The box a node adds to its parent's: an inner node's own, a leaf's quantised again.
+    auto contribution = [&](const btQuantizedBvhNode& n, unsigned short* lo, unsigned short* hi) {
+        if (n.isLeafNode()) {
+            quantiser.Requantize(n, lo, hi);
+        } else {
+            std::copy(n.m_quantizedAabbMin, n.m_quantizedAabbMin + 3, lo);
+            std::copy(n.m_quantizedAabbMax, n.m_quantizedAabbMax + 3, hi);
+        }
+    };
+    const int count = int(data.nodes.size());
+    auto sizeOf = [&](int i) { return data.nodes[size_t(i)].isLeafNode() ? 1 : data.nodes[size_t(i)].getEscapeIndex(); };
+    if (sizeOf(0) != count) return fmt::format("the root spans {} of {} nodes", sizeOf(0), count);
+    std::vector<char> seen(leaves.size(), 0);
+    for (int i = 0; i < count; ++i) {
+        const btQuantizedBvhNode& n = data.nodes[size_t(i)];
+        if (n.isLeafNode()) {
+            const int part = n.getPartId(), t = n.getTriangleIndex();
+            if (part != 0 || t < 0 || size_t(t) >= leaves.size() || seen[size_t(t)])
+                return fmt::format("node {}: part {} triangle {} is not a triangle of its own", i, part, t);
+            seen[size_t(t)] = 1;
+            const btQuantizedBvhNode& want = leaves[size_t(t)];
+            if (!SameBox(n.m_quantizedAabbMin, n.m_quantizedAabbMax, want.m_quantizedAabbMin, want.m_quantizedAabbMax))
+                return fmt::format("node {}: the box of triangle {} is not the triangle's", i, t);
+            continue;
+        }
+        const int span = n.getEscapeIndex();
+        const int left = i + 1;
+        if (span < 3 || span > count - i) return fmt::format("node {}: spans {} nodes", i, span);
+        const int leftSpan = sizeOf(left);
+        const int right = left + leftSpan;
+        if (leftSpan < 1 || right >= i + span) return fmt::format("node {}: its first child overruns it", i);
+        const int rightSpan = sizeOf(right);
+        if (rightSpan < 1 || 1 + leftSpan + rightSpan != span) return fmt::format("node {}: its children do not fill it", i);
+        unsigned short aLo[3], aHi[3], bLo[3], bHi[3];
+        contribution(data.nodes[size_t(left)], aLo, aHi);
+        contribution(data.nodes[size_t(right)], bLo, bHi);
+        for (int k = 0; k < 3; ++k)
+            if (n.m_quantizedAabbMin[k] != std::min({emptyLo[k], aLo[k], bLo[k]}) ||
+                n.m_quantizedAabbMax[k] != std::max({emptyHi[k], aHi[k], bHi[k]}))
+                return fmt::format("node {}: its box is not its children's", i);
+    }
+    if (std::count(seen.begin(), seen.end(), 0) != 0) return "some triangles have no leaf";
+    for (size_t h = 0; h < data.headers.size(); ++h) {
+        const btBvhSubtreeInfo& s = data.headers[h];
+        if (s.m_rootNodeIndex < 0 || s.m_rootNodeIndex >= count || s.m_subtreeSize != sizeOf(s.m_rootNodeIndex))
+            return fmt::format("subtree header {} names no subtree", h);
+        const btQuantizedBvhNode& n = data.nodes[size_t(s.m_rootNodeIndex)];
+        if (!SameBox(s.m_quantizedAabbMin, s.m_quantizedAabbMax, n.m_quantizedAabbMin, n.m_quantizedAabbMax))
+            return fmt::format("subtree header {}: its box is not its root's", h);
+    }
+    return {};
+}
+
+// --- the process's own copies -----------------------------------------------------------------------
+
+std::mutex gMutex;
+std::list<std::pair<Sha256::Digest, std::shared_ptr<const TreeData>>> gKept;  // latest first
+BvhCache::Counts gCounts;
+
+std::shared_ptr<const TreeData> Kept(const Sha256::Digest& key) {
+    std::lock_guard lock(gMutex);
+    for (auto it = gKept.begin(); it != gKept.end(); ++it)
+        if (it->first == key) {
+            gKept.splice(gKept.begin(), gKept, it);
+            return gKept.front().second;
+        }
+    return nullptr;
+}
+
+void Keep(const Sha256::Digest& key, std::shared_ptr<const TreeData> data) {
+    std::lock_guard lock(gMutex);
+    gKept.emplace_front(key, std::move(data));
+    size_t total = 0;
+    for (auto it = gKept.begin(); it != gKept.end(); ++it) {
+        total += it->second->bytes();
+        if (total > kMaxBytesInMemory && it != gKept.begin()) {
+            gKept.erase(it, gKept.end());
+            break;
+        }
+    }
+}
+
+void Count(int BvhCache::Counts::*field) {
+    std::lock_guard lock(gMutex);
+    ++(gCounts.*field);
+}
+
+std::filesystem::path FileForKey(const Sha256::Digest& key) {
+    return Paths::CacheDir() / "collision" / (Sha256::Hex(key) + ".bvh");
+}
+
+// The checked tree from the cache folder, or null (logged) when there is none to use.
+std::shared_ptr<const TreeData> ReadFile(const std::filesystem::path& path, const Sha256::Digest& key,
+                                         btStridingMeshInterface& mesh, int triangles, const btVector3& aabbMin,
+                                         const btVector3& aabbMax) {
+    const size_t most = kFileHeaderBytes + (2 * size_t(triangles)) * (kNodeBytes + kHeaderBytes);
+    FileReadResult file = AtomicFile::Read(path, most);
+    if (file.status == FileStatus::NotFound) {
+        Log::Info(fmt::format("No collision tree cached for this track ({}); building it", path.string()));
+        return nullptr;
+    }
+    auto reject = [&](const std::string& why) {
+        Log::Warning(fmt::format("Cached collision tree {} not used: {}; building it again", path.string(), why));
+        Count(&BvhCache::Counts::rejected);
+        return nullptr;
+    };
+    if (!file) return reject(file.error);
+    auto data = std::make_shared<TreeData>();
+    if (std::string why = Decode(file.contents, key, triangles, *data); !why.empty()) return reject(why);
+    Tree quantiser;
+    quantiser.Prepare(aabbMin, aabbMax);
+    std::vector<btQuantizedBvhNode> leaves(static_cast<size_t>(triangles));
+    LeafCallback callback(quantiser, leaves);
+    mesh.InternalProcessAllTriangles(&callback, aabbMin, aabbMax);
+    if (callback.bad()) return reject("the mesh has more than one part");
+    if (std::string why = Check(*data, leaves, quantiser); !why.empty()) return reject(why);
+    return data;
+}
+
+}  // namespace
+
+std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,
+                                                  const btVector3& aabbMax) {
+    auto tree = std::make_unique<Tree>();
+    const int triangles = TriangleCount(mesh);
+    if (triangles < kMinTriangles || triangles >= kMaxTriangles || mesh.getNumSubParts() != 1) {
+        tree->build(&mesh, true, aabbMin, aabbMax);
+        return tree;
+    }
+    const Sha256::Digest key = KeyOf(mesh, aabbMin, aabbMax);
+    std::shared_ptr<const TreeData> data = Kept(key);
+    if (data) {
+        Count(&Counts::fromMemory);
+    } else {
+        const std::filesystem::path path = FileForKey(key);
+        data = ReadFile(path, key, mesh, triangles, aabbMin, aabbMax);
+        if (data) {
+            Count(&Counts::fromFile);
+        } else {
+            tree->build(&mesh, true, aabbMin, aabbMax);
+            Count(&Counts::built);
+            auto built = std::make_shared<TreeData>();
+            tree->Extract(*built, triangles);
+            if (FileResult written = AtomicFile::Write(path, Encode(*built, key)); !written)
+                Log::Warning(fmt::format("Could not cache the collision tree: {}", written.error));
+            Keep(key, std::move(built));
+            return tree;
+        }
+        Keep(key, data);
+    }
+    tree->Prepare(aabbMin, aabbMax);
+    tree->Assign(*data);
+    return tree;
+}
+
+std::filesystem::path BvhCache::FileFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,
+                                        const btVector3& aabbMax) {
+    return FileForKey(KeyOf(mesh, aabbMin, aabbMax));
+}
+
+const BvhCache::Counts& BvhCache::counts() {
+    return gCounts;
+}
+
+void BvhCache::ForgetInMemory() {
+    std::lock_guard lock(gMutex);
+    gKept.clear();
+    gCounts = {};
+}
+
+}  // namespace Engine
