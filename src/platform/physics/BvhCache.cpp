@@ -3,8 +3,10 @@
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Paths.h"
-#include "platform/storage/Sha256.h"
+#include "platform/storage/Blake2b.h"
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -123,8 +125,8 @@ int TriangleCount(btStridingMeshInterface& mesh) {
     return total;
 }
 
-Sha256::Digest KeyOf(btStridingMeshInterface& mesh, const btVector3& aabbMin, const btVector3& aabbMax) {
-    Sha256 h;
+Blake2b::Digest KeyOf(btStridingMeshInterface& mesh, const btVector3& aabbMin, const btVector3& aabbMax) {
+    Blake2b h;
     const uint32_t head[] = {BvhCache::kFormatVersion, uint32_t(BT_BULLET_VERSION), uint32_t(sizeof(btScalar)),
                              uint32_t(mesh.getNumSubParts())};
     h.Update("braxel-voltrix collision tree");
@@ -188,7 +190,7 @@ bool GetBox(Reader& r, unsigned short* lo, unsigned short* hi) {
     return true;
 }
 
-std::string Encode(const TreeData& data, const Sha256::Digest& key) {
+std::string Encode(const TreeData& data, const Blake2b::Digest& key) {
     Writer payload;
     for (const btQuantizedBvhNode& n : data.nodes) {
         PutBox(payload, n.m_quantizedAabbMin, n.m_quantizedAabbMax);
@@ -209,7 +211,7 @@ std::string Encode(const TreeData& data, const Sha256::Digest& key) {
     w.U32(uint32_t(data.triangles));
     w.U32(uint32_t(data.nodes.size()));
     w.U32(uint32_t(data.headers.size()));
-    const Sha256::Digest sum = Sha256::Of(payload.out);
+    const Blake2b::Digest sum = Blake2b::Of(payload.out);
     w.Bytes(sum.data(), sum.size());
     w.out += payload.out;
     return std::move(w.out);
@@ -217,11 +219,11 @@ std::string Encode(const TreeData& data, const Sha256::Digest& key) {
 
 // Fills `data` from a file's bytes, or says what is wrong with them. Only counts and checksums
 // here; whether the tree fits the triangles is Check's business.
-std::string Decode(std::string_view bytes, const Sha256::Digest& key, int triangles, TreeData& data) {
+std::string Decode(std::string_view bytes, const Blake2b::Digest& key, int triangles, TreeData& data) {
     Reader r(bytes);
     char magic[sizeof(kMagic)];
     uint32_t format = 0, bullet = 0, scalar = 0, order = 0, fileTriangles = 0, nodes = 0, headers = 0;
-    Sha256::Digest fileKey{}, sum{};
+    Blake2b::Digest fileKey{}, sum{};
     if (bytes.size() < kFileHeaderBytes) return fmt::format("{} bytes, shorter than the header", bytes.size());
     r.Bytes(magic, sizeof(magic));
     r.U32(format);
@@ -246,7 +248,7 @@ std::string Decode(std::string_view bytes, const Sha256::Digest& key, int triang
     if (headers == 0 || headers > nodes) return fmt::format("{} subtree headers for {} nodes", headers, nodes);
     const uint64_t payload = uint64_t(nodes) * kNodeBytes + uint64_t(headers) * kHeaderBytes;
     if (r.left() != payload) return fmt::format("{} bytes of tree where its counts make {}", r.left(), payload);
-    if (Sha256::Of(r.rest()) != sum) return "its checksum does not match (damaged)";
+    if (Blake2b::Of(r.rest()) != sum) return "its checksum does not match (damaged)";
     data.triangles = triangles;
     data.nodes.resize(nodes);
     for (btQuantizedBvhNode& n : data.nodes) {
@@ -280,11 +282,15 @@ std::string Check(const TreeData& data, const std::vector<btQuantizedBvhNode>& l
             std::copy(n.m_quantizedAabbMax, n.m_quantizedAabbMax + 3, hi);
         }
     };
-    const int count = int(data.nodes.size());
-    auto sizeOf = [&](int i) { return data.nodes[size_t(i)].isLeafNode() ? 1 : data.nodes[size_t(i)].getEscapeIndex(); };
+    const int64_t count = int64_t(data.nodes.size());
+    // In 64 bits: a hostile index such as INT_MIN must not overflow on its way to being refused.
+    auto sizeOf = [&](int64_t i) -> int64_t {
+        const int raw = data.nodes[size_t(i)].m_escapeIndexOrTriangleIndex;
+        return raw >= 0 ? 1 : -int64_t(raw);
+    };
     if (sizeOf(0) != count) return fmt::format("the root spans {} of {} nodes", sizeOf(0), count);
     std::vector<char> seen(leaves.size(), 0);
-    for (int i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         const btQuantizedBvhNode& n = data.nodes[size_t(i)];
         if (n.isLeafNode()) {
             const int part = n.getPartId(), t = n.getTriangleIndex();
@@ -296,14 +302,15 @@ std::string Check(const TreeData& data, const std::vector<btQuantizedBvhNode>& l
                 return fmt::format("node {}: the box of triangle {} is not the triangle's", i, t);
             continue;
         }
-        const int span = n.getEscapeIndex();
-        const int left = i + 1;
+        // An inner node: itself, then its first child's subtree, then its second's, filling
+        // exactly the span it claims.
+        const int64_t span = sizeOf(i);
         if (span < 3 || span > count - i) return fmt::format("node {}: spans {} nodes", i, span);
-        const int leftSpan = sizeOf(left);
-        const int right = left + leftSpan;
-        if (leftSpan < 1 || right >= i + span) return fmt::format("node {}: its first child overruns it", i);
-        const int rightSpan = sizeOf(right);
-        if (rightSpan < 1 || 1 + leftSpan + rightSpan != span) return fmt::format("node {}: its children do not fill it", i);
+        const int64_t left = i + 1;
+        const int64_t leftSpan = sizeOf(left);
+        if (leftSpan > span - 2) return fmt::format("node {}: its first child overruns it", i);
+        const int64_t right = left + leftSpan;
+        if (1 + leftSpan + sizeOf(right) != span) return fmt::format("node {}: its children do not fill it", i);
         unsigned short aLo[3], aHi[3], bLo[3], bHi[3];
         contribution(data.nodes[size_t(left)], aLo, aHi);
         contribution(data.nodes[size_t(right)], bLo, bHi);
@@ -327,10 +334,10 @@ std::string Check(const TreeData& data, const std::vector<btQuantizedBvhNode>& l
 // --- the process's own copies -----------------------------------------------------------------------
 
 std::mutex gMutex;
-std::list<std::pair<Sha256::Digest, std::shared_ptr<const TreeData>>> gKept;  // latest first
+std::list<std::pair<Blake2b::Digest, std::shared_ptr<const TreeData>>> gKept;  // latest first
 BvhCache::Counts gCounts;
 
-std::shared_ptr<const TreeData> Kept(const Sha256::Digest& key) {
+std::shared_ptr<const TreeData> Kept(const Blake2b::Digest& key) {
     std::lock_guard lock(gMutex);
     for (auto it = gKept.begin(); it != gKept.end(); ++it)
         if (it->first == key) {
@@ -340,7 +347,7 @@ std::shared_ptr<const TreeData> Kept(const Sha256::Digest& key) {
     return nullptr;
 }
 
-void Keep(const Sha256::Digest& key, std::shared_ptr<const TreeData> data) {
+void Keep(const Blake2b::Digest& key, std::shared_ptr<const TreeData> data) {
     std::lock_guard lock(gMutex);
     gKept.emplace_front(key, std::move(data));
     size_t total = 0;
@@ -358,12 +365,12 @@ void Count(int BvhCache::Counts::*field) {
     ++(gCounts.*field);
 }
 
-std::filesystem::path FileForKey(const Sha256::Digest& key) {
-    return Paths::CacheDir() / "collision" / (Sha256::Hex(key) + ".bvh");
+std::filesystem::path FileForKey(const Blake2b::Digest& key) {
+    return Paths::CacheDir() / "collision" / (Blake2b::Hex(key) + ".bvh");
 }
 
 // The checked tree from the cache folder, or null (logged) when there is none to use.
-std::shared_ptr<const TreeData> ReadFile(const std::filesystem::path& path, const Sha256::Digest& key,
+std::shared_ptr<const TreeData> ReadFile(const std::filesystem::path& path, const Blake2b::Digest& key,
                                          btStridingMeshInterface& mesh, int triangles, const btVector3& aabbMin,
                                          const btVector3& aabbMax) {
     const size_t most = kFileHeaderBytes + (2 * size_t(triangles)) * (kNodeBytes + kHeaderBytes);
@@ -400,7 +407,7 @@ std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh,
         tree->build(&mesh, true, aabbMin, aabbMax);
         return tree;
     }
-    const Sha256::Digest key = KeyOf(mesh, aabbMin, aabbMax);
+    const Blake2b::Digest key = KeyOf(mesh, aabbMin, aabbMax);
     std::shared_ptr<const TreeData> data = Kept(key);
     if (data) {
         Count(&Counts::fromMemory);
@@ -439,6 +446,74 @@ void BvhCache::ForgetInMemory() {
     std::lock_guard lock(gMutex);
     gKept.clear();
     gCounts = {};
+}
+
+}  // namespace Engine
+
+// --- the check ------------------------------------------------------------------------------------
+
+namespace Engine {
+namespace {
+
+std::unique_ptr<btTriangleMesh> TrianglesOf(const MeshData& mesh) {
+    auto triangles = std::make_unique<btTriangleMesh>(true, false);
+    for (const auto& indices : mesh.submeshes)
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector3 &a = mesh.positions[indices[i]], &b = mesh.positions[indices[i + 1]],
+                          &c = mesh.positions[indices[i + 2]];
+            triangles->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, false);
+        }
+    return triangles;
+}
+
+std::string Difference(btOptimizedBvh& got, btOptimizedBvh& want) {
+    if (!got.isQuantized()) return "not quantised";
+    const auto &a = got.getQuantizedNodeArray(), &b = want.getQuantizedNodeArray();
+    if (a.size() != b.size()) return fmt::format("room for {} nodes instead of {}", a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(btQuantizedBvhNode)) != 0) return fmt::format("node {} differs", i);
+    const auto &ha = got.getSubtreeInfoArray(), &hb = want.getSubtreeInfoArray();
+    if (ha.size() != hb.size()) return fmt::format("{} subtree headers instead of {}", ha.size(), hb.size());
+    for (int i = 0; i < ha.size(); ++i)
+        if (ha[i].m_rootNodeIndex != hb[i].m_rootNodeIndex || ha[i].m_subtreeSize != hb[i].m_subtreeSize ||
+            !SameBox(ha[i].m_quantizedAabbMin, ha[i].m_quantizedAabbMax, hb[i].m_quantizedAabbMin, hb[i].m_quantizedAabbMax))
+            return fmt::format("subtree header {} differs", i);
+    // The quantisation, as two corners of the quantised space come back.
+    for (unsigned short corner : {0, 40000}) {
+        const unsigned short q[3] = {corner, corner, corner};
+        if (!(got.unQuantize(q) == want.unQuantize(q))) return "another quantisation";
+    }
+    return {};
+}
+
+}  // namespace
+
+CollisionTreeComparison LoadCollisionTreeAndCompare(const MeshData& mesh) {
+    CollisionTreeComparison out;
+    auto triangles = TrianglesOf(mesh);
+    out.triangles = triangles->getNumTriangles();
+    if (out.triangles == 0) return out;
+    // The shape's own bounds, which the tree is quantised over.
+    btBvhTriangleMeshShape shape(triangles.get(), true, false);
+    btVector3 lo = shape.getLocalAabbMin(), hi = shape.getLocalAabbMax();
+    btOptimizedBvh want;
+    want.build(triangles.get(), true, lo, hi);
+    out.difference = Difference(*BvhCache::TreeFor(*triangles, lo, hi), want);
+    return out;
+}
+
+std::filesystem::path CollisionTreeFile(const MeshData& mesh) {
+    auto triangles = TrianglesOf(mesh);
+    btBvhTriangleMeshShape shape(triangles.get(), true, false);
+    return BvhCache::FileFor(*triangles, shape.getLocalAabbMin(), shape.getLocalAabbMax());
+}
+
+const CollisionTreeCounts& CollisionTreeCacheCounts() {
+    return BvhCache::counts();
+}
+
+void ForgetCollisionTreesInMemory() {
+    BvhCache::ForgetInMemory();
 }
 
 }  // namespace Engine

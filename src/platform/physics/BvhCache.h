@@ -4,12 +4,14 @@
 // and in the player's cache folder (Paths::CacheDir()/collision) for the next start. Internal to
 // the physics sources (it includes Bullet).
 //
-// A file is named by a SHA-256 of the triangles, the file format and Bullet's version, and is
+// A file is named by a BLAKE2b of the triangles, the file format and Bullet's version, and is
 // checked through before Bullet sees it: its own checksum, every count and size, the shape of the
 // tree (each node's children fill its range exactly, each triangle is one leaf) and every box
 // (a leaf's is the one Bullet works out for its triangle, an inner node's the one Bullet merges
 // from its children). Anything short of that is logged and the tree is built again, so a cached tree is
 // either the tree Bullet would build or not used at all.
+
+#include "platform/physics/CollisionTreeCheck.h"
 
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
@@ -21,8 +23,7 @@ namespace Engine {
 
 class BvhCache {
 public:
-    // Smaller meshes are built faster than a file is found and read.
-    static constexpr int kMinTriangles = 1024;
+    static constexpr int kMinTriangles = kCollisionTreeMinTriangles;
     // Part of every key and file: a change to what is stored or how it is checked changes it.
     static constexpr uint32_t kFormatVersion = 1;
 
@@ -35,12 +36,7 @@ public:
     static std::filesystem::path FileFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,
                                          const btVector3& aabbMax);
 
-    struct Counts {
-        int built = 0;       // by Bullet, for want of a usable cached tree
-        int fromMemory = 0;  // kept from earlier in this process
-        int fromFile = 0;    // read from the cache folder and checked
-        int rejected = 0;    // files found but not used
-    };
+    using Counts = CollisionTreeCounts;
     static const Counts& counts();
     // Forgets the trees kept in memory (and the counts), as a new process would start.
     static void ForgetInMemory();

@@ -19,6 +19,7 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", std::nullopt};
     ScopedEnv data{"XDG_DATA_HOME", std::nullopt};
     ScopedEnv state{"XDG_STATE_HOME", std::nullopt};
+    ScopedEnv cache{"XDG_CACHE_HOME", std::nullopt};
 };
 
 struct FolderCase {
