@@ -1,5 +1,9 @@
 #include "platform/scene/Runtime.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -7,6 +11,18 @@
 #include <cassert>
 
 namespace Engine {
+
+namespace {
+// What the old scene freed is mostly scattered through the heap, where glibc keeps it resident
+// until something of the same size comes along; the next scene is built of other sizes. Hand
+// the free pages back before building it, or a level switch leaves the process the sum of both.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 namespace {
 Runtime* gCurrent = nullptr;
 // Scene unloading runs OnDestroy, which may create objects; give up after this many rounds
@@ -77,6 +93,7 @@ bool Runtime::LoadSceneImmediate(const std::string& name) {
         return true;
     }
     UnloadActiveScene();
+    ReturnFreedMemory();
     BuildScene(name);
     FlushDestroys();
     return true;
@@ -126,6 +143,7 @@ void Runtime::LoadPendingScene() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     UnloadActiveScene();
+    ReturnFreedMemory();
     BuildScene(name);
     // A duplicate singleton destroys itself at creation: it goes now, before its Start.
     // A load requested during this one waits for the next frame.
