@@ -447,11 +447,10 @@ bool GLPrograms::Build() {
     const std::string sky = kSkyFunction;
     particle.program = LinkShaderProgram(kParticleVertex, kParticleFragment, "Particles");
     this->sky.program = LinkShaderProgram(kSkyVertex, sky + kSkyFragment, "Sky");
-    depth.program = LinkShaderProgram(kDepthVertex, kDepthFragment, "ShadowDepth");
     // Variants are built when first drawn with, not here: on a software renderer each one costs
     // a megabyte or more, and a run uses few of them. Every variant is compiled by the tests
     // (GLProgramsTest), so a broken one shows there rather than mid-race.
-    if (!particle.program || !this->sky.program || !depth.program) return false;
+    if (!particle.program || !this->sky.program) return false;
 
     particle.viewProj = Loc(particle.program, "u_viewProj");
     particle.mainTex = Loc(particle.program, "u_mainTex");
@@ -465,9 +464,16 @@ bool GLPrograms::Build() {
     this->sky.sunDir = Loc(s, "u_sunDir");
     this->sky.sunColor = Loc(s, "u_sunColor");
     this->sky.sunDisc = Loc(s, "u_sunDisc");
-
-    depth.mvp = Loc(depth.program, "u_mvp");
     return true;
+}
+
+const DepthProgram& GLPrograms::Depth() {
+    if (!depthTried_) {
+        depthTried_ = true;
+        depth_.program = LinkShaderProgram(kDepthVertex, kDepthFragment, "ShadowDepth");
+        if (depth_.program) depth_.mvp = Loc(depth_.program, "u_mvp");
+    }
+    return depth_;
 }
 
 void GLPrograms::Release() {
@@ -479,7 +485,8 @@ void GLPrograms::Release() {
     for (auto& p : post_) release(p.program);
     release(particle.program);
     release(sky.program);
-    release(depth.program);
+    release(depth_.program);
+    depthTried_ = false;
     litTried_.fill(false);
     postTried_.fill(false);
 }

@@ -44,7 +44,6 @@ struct PostProgram {
 struct GLPrograms {
     ParticleProgram particle;
     SkyProgram sky;
-    DepthProgram depth;
 
     // False (and a log line with the compiler's message) if any program fails.
     bool Build();
@@ -52,8 +51,12 @@ struct GLPrograms {
     // Built on first use; program 0 if it failed to build.
     const LitProgram& Lit(bool unlit, bool shadows, bool fog);
     const PostProgram& Post(bool motionBlur, bool fxaa, bool vignette);
+    // The shadow map's; only quality 2 draws one.
+    const DepthProgram& Depth();
 
 private:
+    DepthProgram depth_;
+    bool depthTried_ = false;
     std::array<LitProgram, 8> lit_{};
     std::array<bool, 8> litTried_{};
     std::array<PostProgram, 8> post_{};

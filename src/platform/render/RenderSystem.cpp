@@ -450,7 +450,8 @@ void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(programs_.depth.program);
+    const DepthProgram& depth = programs_.Depth();
+    glUseProgram(depth.program);
     const Frustum frustum(lightViewProj);
     for (MeshRenderer* r : RenderRegistry::Get().meshRenderers.items()) {
         if (r->shadowCastingMode == ShadowCastingMode::Off || !camera.ShowsLayer(r->gameObject().layer()))
@@ -462,7 +463,7 @@ void RenderSystem::RenderShadowMap(const Camera& camera, const FrameLight& sun) 
         WorldSphere(*r, *mesh, c, rad);
         if (!frustum.Sphere(c, rad) || !mesh->Bind()) continue;
         const Matrix4 mvp = lightViewProj * r->transform().localToWorldMatrix();
-        glUniformMatrix4fv(programs_.depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
         const auto& mats = r->sharedMaterials();
         for (size_t i = 0; i < mesh->subMeshCount() && i < mats.size(); ++i) {
             if (!mats[i] || mats[i]->renderMode != RenderMode::Opaque) continue;

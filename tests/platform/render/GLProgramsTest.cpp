@@ -23,6 +23,7 @@ TEST_P(GLProgramsTest, EveryVariantCompilesAndLinks) {
         EXPECT_NE(programs.Lit(a, b, c).program, 0u) << "lit (unlit, shadows, fog)";
         EXPECT_NE(programs.Post(a, b, c).program, 0u) << "post (motion blur, FXAA, vignette)";
     }
+    EXPECT_NE(programs.Depth().program, 0u) << "shadow depth";
     programs.Release();
 }
 
