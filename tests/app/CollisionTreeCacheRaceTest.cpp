@@ -1,6 +1,6 @@
-// A race on a road whose collision tree came from the cache folder is the race on a freshly built
-// one, byte for byte: the proof, on whole races, that the cached tree is Bullet's own tree. A
-// damaged cache file changes nothing either: it is logged, rebuilt and replaced.
+// A race on a road whose collision tree and edge information came from the cache folder is the
+// race on freshly built ones, byte for byte: the proof, on whole races, that the cached data is
+// what Bullet works out. Damaged cache files change nothing either: logged, rebuilt, replaced.
 
 #include <gtest/gtest.h>
 
@@ -41,21 +41,27 @@ void ColdWarmAndDamaged(const std::string& level) {
     ASSERT_EQ(cold.exitCode, 0) << cold.err;
     ASSERT_FALSE(cold.out.empty());
     EXPECT_NE(cold.err.find("No collision tree cached"), std::string::npos) << cold.err;
-    const auto trees = CachedTrees(data);
-    ASSERT_EQ(trees.size(), 1u) << "one road, one cached tree";
+    EXPECT_NE(cold.err.find("No edge information cached"), std::string::npos) << cold.err;
+    const auto files = CachedTrees(data);
+    ASSERT_EQ(files.size(), 2u) << "one road: its tree and its edge information";
 
     const ProcessResult warm = Race(data, level);
     EXPECT_EQ(warm.exitCode, 0);
-    EXPECT_EQ(warm.err.find("collision tree"), std::string::npos) << "the cached tree is used: " << warm.err;
+    EXPECT_EQ(warm.err.find("cached"), std::string::npos) << "the cached data is used: " << warm.err;
     EXPECT_EQ(warm.out, cold.out) << "a race on the cached tree is another race";
 
-    const auto size = std::filesystem::file_size(trees[0]);
-    std::filesystem::resize_file(trees[0], size / 3);
+    std::vector<uintmax_t> sizes;
+    for (const auto& file : files) {
+        sizes.push_back(std::filesystem::file_size(file));
+        std::filesystem::resize_file(file, sizes.back() / 3);
+    }
     const ProcessResult damaged = Race(data, level);
     EXPECT_EQ(damaged.exitCode, 0);
-    EXPECT_NE(damaged.err.find("not used"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("Cached collision tree"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("Cached edge information"), std::string::npos) << damaged.err;
     EXPECT_EQ(damaged.out, cold.out);
-    EXPECT_EQ(std::filesystem::file_size(trees[0]), size) << "the damaged file is replaced";
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(std::filesystem::file_size(files[i]), sizes[i]) << "the damaged file is replaced: " << files[i];
 }
 
 TEST(CollisionTreeCache, ARaceOnTheCachedTreeIsTheRaceOnABuiltOne) {

@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -397,10 +399,213 @@ std::shared_ptr<const TreeData> ReadFile(const std::filesystem::path& path, cons
     return data;
 }
 
+
+// --- the edge information ---------------------------------------------------------------------------
+
+constexpr char kEdgesMagic[8] = {'V', 'X', 'E', 'D', 'G', '\r', '\n', '\x1a'};
+constexpr size_t kEdgeBytes = 4 + 4 + 3 * 4;
+// magic, format, Bullet's version, scalar size, byte order, key, triangles, entries, six
+// thresholds, checksum
+constexpr size_t kEdgesHeaderBytes = 8 + 4 * 4 + 32 + 2 * 4 + 6 * 4 + 32;
+constexpr int kKnownEdgeFlags = TRI_INFO_V0V1_CONVEX | TRI_INFO_V1V2_CONVEX | TRI_INFO_V2V0_CONVEX |
+                                TRI_INFO_V0V1_SWAP_NORMALB | TRI_INFO_V1V2_SWAP_NORMALB | TRI_INFO_V2V0_SWAP_NORMALB;
+
+struct EdgeData {
+    int triangles = 0;
+    std::array<float, 6> thresholds{};
+    std::vector<int> keys;                // in the map's own order, so it is rebuilt as it was
+    std::vector<btTriangleInfo> infos;
+
+    size_t bytes() const { return keys.size() * (sizeof(int) + sizeof(btTriangleInfo)); }
+};
+
+std::array<float, 6> ThresholdsOf(const btTriangleInfoMap& m) {
+    return {float(m.m_convexEpsilon),         float(m.m_planarEpsilon),        float(m.m_equalVertexThreshold),
+            float(m.m_edgeDistanceThreshold), float(m.m_maxEdgeAngleThreshold), float(m.m_zeroAreaThreshold)};
+}
+
+void PutFloat(Writer& w, float v) {
+    w.Bytes(&v, 4);
+}
+
+std::string EncodeEdges(const EdgeData& data, const Blake2b::Digest& key) {
+    Writer payload;
+    for (size_t i = 0; i < data.keys.size(); ++i) {
+        const btTriangleInfo& info = data.infos[i];
+        payload.U32(uint32_t(data.keys[i]));
+        payload.U32(uint32_t(info.m_flags));
+        PutFloat(payload, float(info.m_edgeV0V1Angle));
+        PutFloat(payload, float(info.m_edgeV1V2Angle));
+        PutFloat(payload, float(info.m_edgeV2V0Angle));
+    }
+    Writer w;
+    w.Bytes(kEdgesMagic, sizeof(kEdgesMagic));
+    w.U32(BvhCache::kFormatVersion);
+    w.U32(uint32_t(BT_BULLET_VERSION));
+    w.U32(uint32_t(sizeof(btScalar)));
+    w.U32(kByteOrderMark);
+    w.Bytes(key.data(), key.size());
+    w.U32(uint32_t(data.triangles));
+    w.U32(uint32_t(data.keys.size()));
+    for (float t : data.thresholds) PutFloat(w, t);
+    const Blake2b::Digest sum = Blake2b::Of(payload.out);
+    w.Bytes(sum.data(), sum.size());
+    w.out += payload.out;
+    return std::move(w.out);
+}
+
+bool Plausible(float angle) {
+    // Bullet's angles lie within a turn either way; an edge without a neighbour keeps 2 pi.
+    return std::isfinite(angle) && std::fabs(angle) <= float(SIMD_2_PI) * 1.0001f;
+}
+
+// Fills `data` from a file's bytes or says what is wrong with them, down to every entry.
+std::string DecodeEdges(std::string_view bytes, const Blake2b::Digest& key, int triangles,
+                        const std::array<float, 6>& thresholds, EdgeData& data) {
+    if (bytes.size() < kEdgesHeaderBytes) return fmt::format("{} bytes, shorter than the header", bytes.size());
+    Reader r(bytes);
+    char magic[sizeof(kEdgesMagic)];
+    uint32_t format = 0, bullet = 0, scalar = 0, order = 0, fileTriangles = 0, entries = 0;
+    Blake2b::Digest fileKey{}, sum{};
+    std::array<float, 6> fileThresholds{};
+    r.Bytes(magic, sizeof(magic));
+    r.U32(format);
+    r.U32(bullet);
+    r.U32(scalar);
+    r.U32(order);
+    r.Bytes(fileKey.data(), fileKey.size());
+    r.U32(fileTriangles);
+    r.U32(entries);
+    r.Bytes(fileThresholds.data(), sizeof(fileThresholds));
+    r.Bytes(sum.data(), sum.size());
+    if (std::memcmp(magic, kEdgesMagic, sizeof(kEdgesMagic)) != 0) return "not an edge information file";
+    if (order != kByteOrderMark) return "written on a machine of the other byte order";
+    if (format != BvhCache::kFormatVersion) return fmt::format("format {} instead of {}", format, BvhCache::kFormatVersion);
+    if (bullet != uint32_t(BT_BULLET_VERSION) || scalar != sizeof(btScalar))
+        return fmt::format("made with Bullet {} ({}-byte scalars) instead of {} ({})", bullet, scalar,
+                           BT_BULLET_VERSION, sizeof(btScalar));
+    if (fileKey != key) return "made for other triangles";
+    if (fileTriangles != uint32_t(triangles)) return fmt::format("{} triangles instead of {}", fileTriangles, triangles);
+    if (std::memcmp(fileThresholds.data(), thresholds.data(), sizeof(thresholds)) != 0)
+        return "worked out with other thresholds";
+    if (entries > uint32_t(triangles)) return fmt::format("{} entries for {} triangles", entries, triangles);
+    if (r.left() != uint64_t(entries) * kEdgeBytes)
+        return fmt::format("{} bytes of entries where its count makes {}", r.left(), uint64_t(entries) * kEdgeBytes);
+    if (Blake2b::Of(r.rest()) != sum) return "its checksum does not match (damaged)";
+    data.triangles = triangles;
+    data.thresholds = thresholds;
+    data.keys.resize(entries);
+    data.infos.resize(entries);
+    std::vector<char> seen(size_t(triangles), 0);
+    for (uint32_t i = 0; i < entries; ++i) {
+        int k = 0, flags = 0;
+        float angles[3];
+        r.I32(k);
+        r.I32(flags);
+        r.Bytes(angles, sizeof(angles));
+        if (k < 0 || k >= triangles || seen[size_t(k)]) return fmt::format("entry {}: triangle {} is not a triangle of its own", i, k);
+        seen[size_t(k)] = 1;
+        if ((flags & ~kKnownEdgeFlags) != 0) return fmt::format("entry {}: unknown flags {}", i, flags);
+        for (float a : angles)
+            if (!Plausible(a)) return fmt::format("entry {}: an angle of {}", i, a);
+        data.keys[i] = k;
+        btTriangleInfo& info = data.infos[i];
+        info.m_flags = flags;
+        info.m_edgeV0V1Angle = angles[0];
+        info.m_edgeV1V2Angle = angles[1];
+        info.m_edgeV2V0Angle = angles[2];
+    }
+    return {};
+}
+
+std::filesystem::path EdgesFileForKey(const Blake2b::Digest& key) {
+    return Paths::CacheDir() / "collision" / (Blake2b::Hex(key) + ".edges");
+}
+
+std::mutex gEdgesMutex;
+std::list<std::pair<Blake2b::Digest, std::shared_ptr<const EdgeData>>> gKeptEdges;  // latest first
+
+std::shared_ptr<const EdgeData> KeptEdges(const Blake2b::Digest& key) {
+    std::lock_guard lock(gEdgesMutex);
+    for (auto it = gKeptEdges.begin(); it != gKeptEdges.end(); ++it)
+        if (it->first == key) {
+            gKeptEdges.splice(gKeptEdges.begin(), gKeptEdges, it);
+            return gKeptEdges.front().second;
+        }
+    return nullptr;
+}
+
+void KeepEdges(const Blake2b::Digest& key, std::shared_ptr<const EdgeData> data) {
+    std::lock_guard lock(gEdgesMutex);
+    gKeptEdges.emplace_front(key, std::move(data));
+    size_t total = 0;
+    for (auto it = gKeptEdges.begin(); it != gKeptEdges.end(); ++it) {
+        total += it->second->bytes();
+        if (total > kMaxBytesInMemory && it != gKeptEdges.begin()) {
+            gKeptEdges.erase(it, gKeptEdges.end());
+            break;
+        }
+    }
+}
+
+std::shared_ptr<const EdgeData> ReadEdgesFile(const Blake2b::Digest& key, int triangles,
+                                              const std::array<float, 6>& thresholds) {
+    const std::filesystem::path path = EdgesFileForKey(key);
+    FileReadResult file = AtomicFile::Read(path, kEdgesHeaderBytes + size_t(triangles) * kEdgeBytes);
+    if (file.status == FileStatus::NotFound) {
+        Log::Info(fmt::format("No edge information cached for this track ({}); working it out", path.string()));
+        return nullptr;
+    }
+    auto data = std::make_shared<EdgeData>();
+    std::string why = file ? DecodeEdges(file.contents, key, triangles, thresholds, *data) : file.error;
+    if (why.empty()) return data;
+    Log::Warning(fmt::format("Cached edge information {} not used: {}; working it out again", path.string(), why));
+    Count(&BvhCache::Counts::edgesRejected);
+    return nullptr;
+}
+
 }  // namespace
 
+bool BvhCache::LoadEdges(const Key& key, int triangles, btTriangleInfoMap& edges) {
+    if (edges.size() != 0) return false;
+    const std::array<float, 6> thresholds = ThresholdsOf(edges);
+    std::shared_ptr<const EdgeData> data = KeptEdges(key);
+    if (data && (data->triangles != triangles || data->thresholds != thresholds)) data = nullptr;
+    if (data) {
+        Count(&Counts::edgesFromMemory);
+    } else {
+        data = ReadEdgesFile(key, triangles, thresholds);
+        if (!data) return false;
+        Count(&Counts::edgesFromFile);
+        KeepEdges(key, data);
+    }
+    for (size_t i = 0; i < data->keys.size(); ++i) edges.insert(btHashInt(data->keys[i]), data->infos[i]);
+    return true;
+}
+
+void BvhCache::StoreEdges(const Key& key, int triangles, const btTriangleInfoMap& edges) {
+    Count(&Counts::edgesBuilt);
+    auto data = std::make_shared<EdgeData>();
+    data->triangles = triangles;
+    data->thresholds = ThresholdsOf(edges);
+    data->keys.reserve(size_t(edges.size()));
+    data->infos.reserve(size_t(edges.size()));
+    for (int i = 0; i < edges.size(); ++i) {
+        const int k = edges.getKeyAtIndex(i).getUid1();
+        const btTriangleInfo* info = edges.getAtIndex(i);
+        // Only what a reader would accept is kept: a mesh of several parts has other keys.
+        if (k < 0 || k >= triangles || !info) return;
+        data->keys.push_back(k);
+        data->infos.push_back(*info);
+    }
+    const std::filesystem::path path = EdgesFileForKey(key);
+    if (FileResult written = AtomicFile::Write(path, EncodeEdges(*data, key)); !written)
+        Log::Warning(fmt::format("Could not cache the edge information: {}", written.error));
+    KeepEdges(key, std::move(data));
+}
+
 std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,
-                                                  const btVector3& aabbMax) {
+                                                  const btVector3& aabbMax, std::optional<Key>* keyOut) {
     auto tree = std::make_unique<Tree>();
     const int triangles = TriangleCount(mesh);
     if (triangles < kMinTriangles || triangles >= kMaxTriangles || mesh.getNumSubParts() != 1) {
@@ -408,6 +613,7 @@ std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh,
         return tree;
     }
     const Blake2b::Digest key = KeyOf(mesh, aabbMin, aabbMax);
+    if (keyOut) *keyOut = key;
     std::shared_ptr<const TreeData> data = Kept(key);
     if (data) {
         Count(&Counts::fromMemory);
@@ -443,6 +649,10 @@ const BvhCache::Counts& BvhCache::counts() {
 }
 
 void BvhCache::ForgetInMemory() {
+    {
+        std::lock_guard lock(gEdgesMutex);
+        gKeptEdges.clear();
+    }
     std::lock_guard lock(gMutex);
     gKept.clear();
     gCounts = {};

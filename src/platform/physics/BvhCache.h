@@ -12,12 +12,15 @@
 // either the tree Bullet would build or not used at all.
 
 #include "platform/physics/CollisionTreeCheck.h"
+#include "platform/storage/Blake2b.h"
 
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace Engine {
 
@@ -27,10 +30,19 @@ public:
     // Part of every key and file: a change to what is stored or how it is checked changes it.
     static constexpr uint32_t kFormatVersion = 1;
 
+    using Key = Blake2b::Digest;
+
     // The quantised tree over `mesh`, as btBvhTriangleMeshShape would build it with the shape's
-    // local bounds `aabbMin`..`aabbMax`. Never null.
+    // local bounds `aabbMin`..`aabbMax`. Never null. `key` is set when the mesh is one the cache
+    // keeps (big enough, one part), for the edge information below.
     static std::unique_ptr<btOptimizedBvh> TreeFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,
-                                                   const btVector3& aabbMax);
+                                                   const btVector3& aabbMax, std::optional<Key>* key = nullptr);
+
+    // The mesh's edge information (btGenerateInternalEdgeInfo's result), kept beside its tree in
+    // `<key>.edges`. Load fills the empty `edges` and returns true only with information worked
+    // out for these triangles with the same thresholds as `edges` carries; Store keeps it.
+    static bool LoadEdges(const Key& key, int triangles, btTriangleInfoMap& edges);
+    static void StoreEdges(const Key& key, int triangles, const btTriangleInfoMap& edges);
 
     // Where the tree of `mesh` is kept.
     static std::filesystem::path FileFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,

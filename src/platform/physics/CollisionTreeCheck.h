@@ -14,6 +14,8 @@ struct CollisionTreeCounts {
     int fromMemory = 0;  // kept from earlier in this process
     int fromFile = 0;    // read from the cache folder and checked
     int rejected = 0;    // files found but not used
+    // The same for the edge information kept beside the tree.
+    int edgesBuilt = 0, edgesFromMemory = 0, edgesFromFile = 0, edgesRejected = 0;
 };
 
 struct CollisionTreeComparison {

@@ -72,7 +72,8 @@ void BoundsOf(const btVector3* v, btVector3& lo, btVector3& hi) {
 }  // namespace
 
 StaticMeshShape::StaticMeshShape(btStridingMeshInterface* mesh)
-    : btBvhTriangleMeshShape(mesh, true, false), tree_(BvhCache::TreeFor(*mesh, m_localAabbMin, m_localAabbMax)) {
+    : btBvhTriangleMeshShape(mesh, true, false) {
+    tree_ = BvhCache::TreeFor(*mesh, m_localAabbMin, m_localAabbMax, &cacheKey_);
     setOptimizedBvh(tree_.get());
 }
 
@@ -106,6 +107,16 @@ bool StaticMeshShape::ReadTriangles(std::vector<btVector3>& corners) const {
 }
 
 void StaticMeshShape::GenerateEdgeInfo(btTriangleInfoMap& edges) {
+    const int triangles = tree_ ? tree_->getQuantizedNodeArray().size() / 2 : 0;  // room for two nodes each
+    if (cacheKey_ && BvhCache::LoadEdges(*cacheKey_, triangles, edges)) {
+        setTriangleInfoMap(&edges);  // as btGenerateInternalEdgeInfo attaches it
+        return;
+    }
+    WorkOutEdgeInfo(edges);
+    if (cacheKey_) BvhCache::StoreEdges(*cacheKey_, triangles, edges);
+}
+
+void StaticMeshShape::WorkOutEdgeInfo(btTriangleInfoMap& edges) {
     std::vector<btVector3> corners;
     btOptimizedBvh* tree = getOptimizedBvh();
     if (!tree || !tree->isQuantized() || !ReadTriangles(corners)) {

@@ -6,12 +6,18 @@
 // ribbon of thin triangles meets dozens of triangles per query and was the largest part of
 // building a race. Here the neighbours come from the vertices the triangles share, handed to
 // Bullet's own edge code in the order its tree walk would have met them, so the result is the
-// same, value for value. Its tree comes from BvhCache: built once per track, then kept.
+// same, value for value. Its tree and edge information come from BvhCache: worked out once per
+// track, then kept.
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include "platform/storage/Blake2b.h"
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -29,7 +35,10 @@ public:
 private:
     bool ReadTriangles(std::vector<btVector3>& corners) const;
 
+    void WorkOutEdgeInfo(btTriangleInfoMap& edges);
+
     std::unique_ptr<btOptimizedBvh> tree_;  // the shape only observes it (setOptimizedBvh)
+    std::optional<Blake2b::Digest> cacheKey_;  // set when BvhCache keeps this mesh's data
 
     // While the edge information is worked out: each triangle's neighbours, in tree order, those
     // of triangle t from firstNeighbour_[t] to firstNeighbour_[t + 1].

@@ -5,6 +5,7 @@
 #include "content/track/RoadMeshBuilder.h"
 #include "content/track/TrackData.h"
 #include "platform/physics/CollisionTreeCheck.h"
+#include "platform/physics/EdgeInfoCheck.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Blake2b.h"
 #include "platform/storage/StorageTestSupport.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,12 @@ size_t LastLeaf(const std::string& bytes) {
         if (IndexAt(bytes, n) >= 0) last = n;
     return last;
 }
+
+struct Damage {
+    const char* name;
+    std::function<void(std::string& bytes, const std::filesystem::path& path)> apply;
+    const char* logged;  // part of the line that says why the file was not used
+};
 
 class BvhCacheTest : public ::testing::Test {
 protected:
@@ -109,6 +117,74 @@ TEST_F(BvhCacheTest, BuiltOnceThenTheSameTreeFromMemoryAndFromTheFile) {
     EXPECT_EQ(counts().built, 0);
 }
 
+// The edge information comes from StaticMeshShape, which keeps it through the cache; the check
+// compares it with btGenerateInternalEdgeInfo's on the same mesh each time.
+TEST_F(BvhCacheTest, EdgeInformationWorkedOutOnceThenBulletsOwnFromMemoryAndFromTheFile) {
+    const auto expectBulletsOwn = [&](const char* what) {
+        const auto check = Engine::CompareEdgeInfoWithBullet(road);
+        EXPECT_EQ(check.difference, "") << what;
+        EXPECT_GT(check.withEdges, check.triangles / 2) << what;
+    };
+    expectBulletsOwn("worked out");
+    EXPECT_EQ(counts().edgesBuilt, 1);
+    std::filesystem::path edges = path;
+    edges.replace_extension(".edges");
+    ASSERT_TRUE(std::filesystem::is_regular_file(edges));
+    expectBulletsOwn("kept in memory");
+    EXPECT_EQ(counts().edgesFromMemory, 1);
+    Engine::ForgetCollisionTreesInMemory();
+    expectBulletsOwn("read from the file");
+    EXPECT_EQ(counts().edgesFromFile, 1);
+    EXPECT_EQ(counts().edgesBuilt, 0);
+
+    const std::string good = ReadAll(edges);
+    // The entries start after the header (120 bytes): triangle, flags, three angles each.
+    constexpr size_t kEntriesAt = 120, kEntryBytes = 20;
+    ASSERT_GT(good.size(), kEntriesAt + 4 * kEntryBytes);
+    auto reseal = [&](std::string& b) {
+        const auto sum = Engine::Blake2b::Of(std::string_view(b).substr(kEntriesAt));
+        std::memcpy(b.data() + kEntriesAt - 32, sum.data(), sum.size());
+    };
+    auto setInt = [](std::string& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    const Damage cases[] = {
+        {"empty", [](std::string& b, auto&) { b.clear(); }, "shorter than the header"},
+        {"cut short", [](std::string& b, auto&) { b.resize(b.size() - 7); }, "bytes of entries"},
+        {"a flipped byte", [](std::string& b, auto&) { b[kEntriesAt + 45] ^= 4; }, "checksum"},
+        {"a tree file in its place", [](std::string& b, auto&) { b[3] = 'B'; }, "not an edge information"},
+        {"another road's key", [](std::string& b, auto&) { b[30] ^= 1; }, "other triangles"},
+        {"other thresholds", [](std::string& b, auto&) { b[kEntriesAt - 32 - 10] ^= 1; }, "thresholds"},
+        {"a triangle past the last", [&](std::string& b, auto&) { setInt(b, kEntriesAt, 1 << 30); reseal(b); },
+         "is not a triangle"},
+        {"a triangle twice",
+         [&](std::string& b, auto&) {
+             std::memcpy(b.data() + kEntriesAt + kEntryBytes, b.data() + kEntriesAt, 4);
+             reseal(b);
+         },
+         "is not a triangle"},
+        {"unknown flags", [&](std::string& b, auto&) { setInt(b, kEntriesAt + 4, 64); reseal(b); }, "flags"},
+        {"an angle that is not a number",
+         [&](std::string& b, auto&) {
+             const float nan = std::numeric_limits<float>::quiet_NaN();
+             std::memcpy(b.data() + kEntriesAt + 8, &nan, 4);
+             reseal(b);
+         },
+         "an angle"},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        c.apply(bytes, edges);
+        WriteAll(edges, bytes);
+        Engine::ForgetCollisionTreesInMemory();
+        StorageTest::LogCapture log;
+        expectBulletsOwn(c.name);
+        EXPECT_EQ(counts().edgesRejected, 1);
+        EXPECT_EQ(counts().edgesBuilt, 1);
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+        EXPECT_TRUE(ReadAll(edges) == good) << "the information worked out again replaces the damaged file";
+    }
+}
+
 TEST_F(BvhCacheTest, OtherTrianglesHaveTheirOwnFile) {
     Engine::MeshData moved = road;
     moved.positions[moved.submeshes[0][4]].y += 0.001f;  // one corner a millimetre up is another road
@@ -119,11 +195,6 @@ TEST_F(BvhCacheTest, OtherTrianglesHaveTheirOwnFile) {
     EXPECT_EQ(Engine::CollisionTreeFile(road), path);
 }
 
-struct Damage {
-    const char* name;
-    std::function<void(std::string& bytes, const std::filesystem::path& path)> apply;
-    const char* logged;  // part of the line that says why the file was not used
-};
 
 TEST_F(BvhCacheTest, ADamagedOrForeignFileIsRebuiltAndReplaced) {
     ExpectBulletsOwn("built");
