@@ -1,8 +1,9 @@
 #pragma once
 // What a frame of interface draws: one vertex and index buffer for every canvas, cut into
 // commands only where the texture or the clip rectangle changes (the Dear ImGui way). Sprites
-// and glyphs come from two atlases that one shader samples side by side, so a whole screen of
-// panels, icons and text is usually one command. Colours are premultiplied alpha.
+// and glyphs come from two atlases bound side by side, so a whole screen of panels, icons and
+// text is usually one command (the renderer draws it in runs of one vertex mode, each with the
+// program for that mode). Colours are premultiplied alpha.
 //
 // The buffers keep their capacity from frame to frame: a steady frame allocates nothing.
 

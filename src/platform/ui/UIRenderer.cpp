@@ -23,15 +23,12 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
-out float vMode;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    vMode = aMode;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -41,22 +38,28 @@ const char* kFragment = R"(
 precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
-in float vMode;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (vMode < 0.5) {
-        fragColor = texture(uSprites, vUV) * vColor;
-    } else if (vMode < 1.5) {
-        fragColor = vColor * texture(uGlyphs, vUV).r;
-    } else {
-        vec4 t = texture(uTexture, vUV);
-        fragColor = vec4(t.rgb * t.a, t.a) * vColor;
-    }
+#if defined(GLYPH)
+    fragColor = vColor * texture(uGlyphs, vUV).r;
+#elif defined(TEXTURE)
+    vec4 t = texture(uTexture, vUV);
+    fragColor = vec4(t.rgb * t.a, t.a) * vColor;
+#else
+    fragColor = texture(uSprites, vUV) * vColor;
+#endif
 }
 )";
+
+constexpr const char* kModeDefines[3] = {"", "#define GLYPH 1\n", "#define TEXTURE 1\n"};
+
+// The mode of a triangle: its first vertex's (a quad's corners all share one).
+int ModeAt(const DrawList& list, uint32_t index) {
+    return std::clamp(int(list.vertices()[list.indices()[index]].mode + 0.5f), 0, 2);
+}
 
 void TextureParams() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -75,7 +78,7 @@ UIRenderer::~UIRenderer() {
     if (attached()) renderer_->RemoveOverlay(this);
     // GL names die with their context; delete them only in the one they were made in.
     if (generation_ != 0 && generation_ == RenderSurface::contextGeneration()) {
-        glDeleteProgram(program_);
+        for (Program& p : programs_) glDeleteProgram(p.id);
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ebo_);
@@ -91,16 +94,26 @@ bool UIRenderer::attached() const {
 bool UIRenderer::EnsureObjects() {
     const uint64_t gen = RenderSurface::contextGeneration();
     if (gen == 0) return false;
-    if (gen == generation_) return program_ != 0;
+    if (gen == generation_) return programs_[0].id != 0;
     generation_ = gen;
     spriteRevision_ = glyphRevision_ = 0;
     vboBytes_ = eboBytes_ = 0;
-    program_ = LinkShaderProgram(kVertex, kFragment, "UI");
-    if (!program_) return false;
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uSprites_ = glGetUniformLocation(program_, "uSprites");
-    uGlyphs_ = glGetUniformLocation(program_, "uGlyphs");
-    uTexture_ = glGetUniformLocation(program_, "uTexture");
+    for (int mode = 0; mode < 3; ++mode) {
+        Program& p = programs_[mode];
+        p.id = LinkShaderProgram(kVertex, kFragment, "UI", kModeDefines[mode]);
+        if (!p.id) {
+            for (Program& q : programs_) {
+                if (q.id) glDeleteProgram(q.id);
+                q = Program{};
+            }
+            return false;
+        }
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uSprites"), 0);
+        glUniform1i(glGetUniformLocation(p.id, "uGlyphs"), 1);
+        glUniform1i(glGetUniformLocation(p.id, "uTexture"), 2);
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -115,8 +128,6 @@ bool UIRenderer::EnsureObjects() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(DrawVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, mode)));
     glBindVertexArray(0);
     glGenTextures(1, &spriteTex_);
     glGenTextures(1, &glyphTex_);
@@ -170,11 +181,11 @@ int UIRenderer::DrawOverlay(int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uScreen_, screen.x, screen.y);
-    glUniform1i(uSprites_, 0);
-    glUniform1i(uGlyphs_, 1);
-    glUniform1i(uTexture_, 2);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, screen.x, screen.y);
+    }
+    int bound = 2;  // the last one used above
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTex_);
     glActiveTexture(GL_TEXTURE1);
@@ -207,9 +218,21 @@ int UIRenderer::DrawOverlay(int width, int height) {
         }
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, cmd.texture);
-        glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(cmd.indexOffset) * sizeof(uint32_t)));
-        ++draws;
+        // Runs of one mode, in order, each with its own program.
+        const uint32_t end = cmd.indexOffset + cmd.indexCount;
+        for (uint32_t first = cmd.indexOffset; first < end;) {
+            const int mode = ModeAt(list, first);
+            uint32_t last = first + 3;
+            while (last < end && ModeAt(list, last) == mode) last += 3;
+            if (mode != bound) {
+                glUseProgram(programs_[mode].id);
+                bound = mode;
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(std::min(last, end) - first), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
+            ++draws;
+            first = last;
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
