@@ -29,8 +29,9 @@ constexpr size_t kHeaderBytes = 6 * 2 + 4 + 4;
 constexpr size_t kFileHeaderBytes = 8 + 4 * 4 + 32 + 3 * 4 + 32;
 // Bullet keeps part and triangle in one int: 21 bits of triangle under 10 of part.
 constexpr int kMaxTriangles = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
-// What the process keeps in memory at most; a track's road is a few hundred kilobytes.
-constexpr size_t kMaxBytesInMemory = 16u << 20;
+// What the process keeps in memory at most, for the tree and for the edge information each: a
+// track's road takes one to two megabytes, so the last few tracks played.
+constexpr size_t kMaxBytesInMemory = 4u << 20;
 
 // The tree's contents that the build decides; the quantisation comes from the bounds alone.
 struct TreeData {
