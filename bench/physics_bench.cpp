@@ -10,6 +10,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Runtime.h"
 
+#include "RibbonRoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,31 +19,8 @@
 namespace {
 
 using namespace Engine;
+using namespace BenchRoad;
 
-constexpr float kRoadLength = 3000.0f;
-constexpr float kHalfWidth = 8.0f;
-constexpr float kSegment = 2.0f;
-
-Vector3 RoadCentre(float z) {
-    return {std::sin(z * 0.004f) * 60.0f, std::sin(z * 0.01f) * 6.0f, z};
-}
-
-MeshData Ribbon() {
-    MeshData m;
-    const int rows = int(kRoadLength / kSegment) + 1;
-    for (int i = 0; i < rows; ++i) {
-        Vector3 c = RoadCentre(float(i) * kSegment);
-        m.positions.push_back(c + Vector3(-kHalfWidth, 0, 0));
-        m.positions.push_back(c + Vector3(kHalfWidth, 0, 0));
-    }
-    std::vector<uint32_t> tri;
-    for (uint32_t i = 0; i + 1 < uint32_t(rows); ++i) {
-        uint32_t l0 = 2 * i, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
-        tri.insert(tri.end(), {l0, l1, r1, l0, r1, r0});
-    }
-    m.submeshes.push_back(std::move(tri));
-    return m;
-}
 
 // Drives like the car controller does each step: probe the ground, press down, set the velocity.
 class Driver final : public Component {
@@ -64,6 +43,17 @@ public:
         rb->SetVelocity({v.x, rb->velocity().y, v.z});
     }
 };
+
+// A figure is only worth having if the cars were really rolling on the road: how many of the six
+// are within `height` of it.
+int CarsOnRoad(Runtime& rt, float height) {
+    int onRoad = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 p = rt.activeScene().Find("Car" + std::to_string(i))->transform().position();
+        onRoad += std::abs(p.y - RoadCentre(p.z).y) < height ? 1 : 0;
+    }
+    return onRoad;
+}
 
 void BM_PhysicsStepSixCarsOnRoad(benchmark::State& state) {
     VirtualClock clock;
@@ -88,13 +78,7 @@ void BM_PhysicsStepSixCarsOnRoad(benchmark::State& state) {
     }
     rt.RunFrames(50, 0.02);  // settle on the road
     for (auto _ : state) rt.StepFrame(0.02);
-    // A figure is only worth having if the cars were really rolling on the road.
-    int onRoad = 0;
-    for (int i = 0; i < 6; ++i) {
-        Vector3 p = rt.activeScene().Find("Car" + std::to_string(i))->transform().position();
-        onRoad += std::abs(p.y - RoadCentre(p.z).y) < 1.5f ? 1 : 0;
-    }
-    state.counters["carsOnRoad"] = onRoad;
+    state.counters["carsOnRoad"] = CarsOnRoad(rt, 1.5f);
     state.SetLabel("6 spheres, 3 km ribbon, 1 ray each");
 }
 BENCHMARK(BM_PhysicsStepSixCarsOnRoad)->Unit(benchmark::kMicrosecond);
@@ -158,12 +142,7 @@ void BM_PhysicsStepCarsAmongPinnedProps(benchmark::State& state) {
     }
     rt.RunFrames(50, 0.02);
     for (auto _ : state) rt.StepFrame(0.02);
-    int onRoad = 0;
-    for (int i = 0; i < 6; ++i) {
-        Vector3 p = rt.activeScene().Find("Car" + std::to_string(i))->transform().position();
-        onRoad += std::abs(p.y - RoadCentre(p.z).y) < 2.5f ? 1 : 0;
-    }
-    state.counters["carsOnRoad"] = onRoad;
+    state.counters["carsOnRoad"] = CarsOnRoad(rt, 2.5f);
     state.SetLabel("6 sphere+hull cars, 60 pinned props, 3 km ribbon");
 }
 BENCHMARK(BM_PhysicsStepCarsAmongPinnedProps)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Runtime.h"
 
+#include "RibbonRoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,32 +18,9 @@
 namespace {
 
 using namespace Engine;
+using namespace BenchRoad;
 
-constexpr float kRoadLength = 3000.0f;
-constexpr float kHalfWidth = 8.0f;
-constexpr float kSegment = 2.0f;
 constexpr int kGround = 8, kObstacle = 11, kTrigger = 12;
-
-Vector3 RoadCentre(float z) {
-    return {std::sin(z * 0.004f) * 60.0f, std::sin(z * 0.01f) * 6.0f, z};
-}
-
-MeshData Ribbon() {
-    MeshData m;
-    const int rows = int(kRoadLength / kSegment) + 1;
-    for (int i = 0; i < rows; ++i) {
-        Vector3 c = RoadCentre(float(i) * kSegment);
-        m.positions.push_back(c + Vector3(-kHalfWidth, 0, 0));
-        m.positions.push_back(c + Vector3(kHalfWidth, 0, 0));
-    }
-    std::vector<uint32_t> tri;
-    for (uint32_t i = 0; i + 1 < uint32_t(rows); ++i) {
-        uint32_t l0 = 2 * i, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
-        tri.insert(tri.end(), {l0, l1, r1, l0, r1, r0});
-    }
-    m.submeshes.push_back(std::move(tri));
-    return m;
-}
 
 struct Track {
     VirtualClock clock;

@@ -1,4 +1,5 @@
 #include "platform/physics/BvhCache.h"
+#include "platform/physics/StaticMeshShape.h"
 
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -336,32 +337,47 @@ std::string Check(const TreeData& data, const std::vector<btQuantizedBvhNode>& l
 
 // --- the process's own copies -----------------------------------------------------------------------
 
-std::mutex gMutex;
-std::list<std::pair<Blake2b::Digest, std::shared_ptr<const TreeData>>> gKept;  // latest first
-BvhCache::Counts gCounts;
+// The latest trees or edge tables this process worked out or read, most recent first, up to
+// kMaxBytesInMemory in all (the newest is always kept, however big).
+template <class Data>
+class KeptCopies {
+public:
+    std::shared_ptr<const Data> Find(const Blake2b::Digest& key) {
+        std::lock_guard lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->first == key) {
+                kept_.splice(kept_.begin(), kept_, it);
+                return kept_.front().second;
+            }
+        return nullptr;
+    }
 
-std::shared_ptr<const TreeData> Kept(const Blake2b::Digest& key) {
-    std::lock_guard lock(gMutex);
-    for (auto it = gKept.begin(); it != gKept.end(); ++it)
-        if (it->first == key) {
-            gKept.splice(gKept.begin(), gKept, it);
-            return gKept.front().second;
-        }
-    return nullptr;
-}
-
-void Keep(const Blake2b::Digest& key, std::shared_ptr<const TreeData> data) {
-    std::lock_guard lock(gMutex);
-    gKept.emplace_front(key, std::move(data));
-    size_t total = 0;
-    for (auto it = gKept.begin(); it != gKept.end(); ++it) {
-        total += it->second->bytes();
-        if (total > kMaxBytesInMemory && it != gKept.begin()) {
-            gKept.erase(it, gKept.end());
-            break;
+    void Keep(const Blake2b::Digest& key, std::shared_ptr<const Data> data) {
+        std::lock_guard lock(mutex_);
+        kept_.emplace_front(key, std::move(data));
+        size_t total = 0;
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            total += it->second->bytes();
+            if (total > kMaxBytesInMemory && it != kept_.begin()) {
+                kept_.erase(it, kept_.end());
+                break;
+            }
         }
     }
-}
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        kept_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::list<std::pair<Blake2b::Digest, std::shared_ptr<const Data>>> kept_;
+};
+
+KeptCopies<TreeData> gKeptTrees;
+std::mutex gMutex;  // for the counts
+BvhCache::Counts gCounts;
 
 void Count(int BvhCache::Counts::*field) {
     std::lock_guard lock(gMutex);
@@ -523,31 +539,7 @@ std::filesystem::path EdgesFileForKey(const Blake2b::Digest& key) {
     return Paths::CacheDir() / "collision" / (Blake2b::Hex(key) + ".edges");
 }
 
-std::mutex gEdgesMutex;
-std::list<std::pair<Blake2b::Digest, std::shared_ptr<const EdgeData>>> gKeptEdges;  // latest first
-
-std::shared_ptr<const EdgeData> KeptEdges(const Blake2b::Digest& key) {
-    std::lock_guard lock(gEdgesMutex);
-    for (auto it = gKeptEdges.begin(); it != gKeptEdges.end(); ++it)
-        if (it->first == key) {
-            gKeptEdges.splice(gKeptEdges.begin(), gKeptEdges, it);
-            return gKeptEdges.front().second;
-        }
-    return nullptr;
-}
-
-void KeepEdges(const Blake2b::Digest& key, std::shared_ptr<const EdgeData> data) {
-    std::lock_guard lock(gEdgesMutex);
-    gKeptEdges.emplace_front(key, std::move(data));
-    size_t total = 0;
-    for (auto it = gKeptEdges.begin(); it != gKeptEdges.end(); ++it) {
-        total += it->second->bytes();
-        if (total > kMaxBytesInMemory && it != gKeptEdges.begin()) {
-            gKeptEdges.erase(it, gKeptEdges.end());
-            break;
-        }
-    }
-}
+KeptCopies<EdgeData> gKeptEdges;
 
 std::shared_ptr<const EdgeData> ReadEdgesFile(const Blake2b::Digest& key, int triangles,
                                               const std::array<float, 6>& thresholds) {
@@ -570,7 +562,7 @@ std::shared_ptr<const EdgeData> ReadEdgesFile(const Blake2b::Digest& key, int tr
 bool BvhCache::LoadEdges(const Key& key, int triangles, btTriangleInfoMap& edges) {
     if (edges.size() != 0) return false;
     const std::array<float, 6> thresholds = ThresholdsOf(edges);
-    std::shared_ptr<const EdgeData> data = KeptEdges(key);
+    std::shared_ptr<const EdgeData> data = gKeptEdges.Find(key);
     if (data && (data->triangles != triangles || data->thresholds != thresholds)) data = nullptr;
     if (data) {
         Count(&Counts::edgesFromMemory);
@@ -578,7 +570,7 @@ bool BvhCache::LoadEdges(const Key& key, int triangles, btTriangleInfoMap& edges
         data = ReadEdgesFile(key, triangles, thresholds);
         if (!data) return false;
         Count(&Counts::edgesFromFile);
-        KeepEdges(key, data);
+        gKeptEdges.Keep(key, data);
     }
     for (size_t i = 0; i < data->keys.size(); ++i) edges.insert(btHashInt(data->keys[i]), data->infos[i]);
     return true;
@@ -602,7 +594,7 @@ void BvhCache::StoreEdges(const Key& key, int triangles, const btTriangleInfoMap
     const std::filesystem::path path = EdgesFileForKey(key);
     if (FileResult written = AtomicFile::Write(path, EncodeEdges(*data, key)); !written)
         Log::Warning(fmt::format("Could not cache the edge information: {}", written.error));
-    KeepEdges(key, std::move(data));
+    gKeptEdges.Keep(key, std::move(data));
 }
 
 std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh, const btVector3& aabbMin,
@@ -615,7 +607,7 @@ std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh,
     }
     const Blake2b::Digest key = KeyOf(mesh, aabbMin, aabbMax);
     if (keyOut) *keyOut = key;
-    std::shared_ptr<const TreeData> data = Kept(key);
+    std::shared_ptr<const TreeData> data = gKeptTrees.Find(key);
     if (data) {
         Count(&Counts::fromMemory);
     } else {
@@ -630,10 +622,10 @@ std::unique_ptr<btOptimizedBvh> BvhCache::TreeFor(btStridingMeshInterface& mesh,
             tree->Extract(*built, triangles);
             if (FileResult written = AtomicFile::Write(path, Encode(*built, key)); !written)
                 Log::Warning(fmt::format("Could not cache the collision tree: {}", written.error));
-            Keep(key, std::move(built));
+            gKeptTrees.Keep(key, std::move(built));
             return tree;
         }
-        Keep(key, data);
+        gKeptTrees.Keep(key, data);
     }
     tree->Prepare(aabbMin, aabbMax);
     tree->Assign(*data);
@@ -650,12 +642,9 @@ const BvhCache::Counts& BvhCache::counts() {
 }
 
 void BvhCache::ForgetInMemory() {
-    {
-        std::lock_guard lock(gEdgesMutex);
-        gKeptEdges.clear();
-    }
+    gKeptEdges.Clear();
+    gKeptTrees.Clear();
     std::lock_guard lock(gMutex);
-    gKept.clear();
     gCounts = {};
 }
 
@@ -665,17 +654,6 @@ void BvhCache::ForgetInMemory() {
 
 namespace Engine {
 namespace {
-
-std::unique_ptr<btTriangleMesh> TrianglesOf(const MeshData& mesh) {
-    auto triangles = std::make_unique<btTriangleMesh>(true, false);
-    for (const auto& indices : mesh.submeshes)
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const Vector3 &a = mesh.positions[indices[i]], &b = mesh.positions[indices[i + 1]],
-                          &c = mesh.positions[indices[i + 2]];
-            triangles->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, false);
-        }
-    return triangles;
-}
 
 std::string Difference(btOptimizedBvh& got, btOptimizedBvh& want) {
     if (!got.isQuantized()) return "not quantised";
@@ -701,7 +679,7 @@ std::string Difference(btOptimizedBvh& got, btOptimizedBvh& want) {
 
 CollisionTreeComparison LoadCollisionTreeAndCompare(const MeshData& mesh) {
     CollisionTreeComparison out;
-    auto triangles = TrianglesOf(mesh);
+    auto triangles = TriangleMeshOf(mesh);
     out.triangles = triangles->getNumTriangles();
     if (out.triangles == 0) return out;
     // The shape's own bounds, which the tree is quantised over.
@@ -714,7 +692,7 @@ CollisionTreeComparison LoadCollisionTreeAndCompare(const MeshData& mesh) {
 }
 
 std::filesystem::path CollisionTreeFile(const MeshData& mesh) {
-    auto triangles = TrianglesOf(mesh);
+    auto triangles = TriangleMeshOf(mesh);
     btBvhTriangleMeshShape shape(triangles.get(), true, false);
     return BvhCache::FileFor(*triangles, shape.getLocalAabbMin(), shape.getLocalAabbMax());
 }

@@ -219,19 +219,20 @@ void StaticMeshShape::processAllTriangles(btTriangleCallback* callback, const bt
 
 namespace Engine {
 
+std::unique_ptr<btTriangleMesh> TriangleMeshOf(const MeshData& mesh) {
+    auto triangles = std::make_unique<btTriangleMesh>(true, false);
+    for (const auto& indices : mesh.submeshes)
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector3 &a = mesh.positions[indices[i]], &b = mesh.positions[indices[i + 1]],
+                          &c = mesh.positions[indices[i + 2]];
+            triangles->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, false);
+        }
+    return triangles;
+}
+
 EdgeInfoComparison CompareEdgeInfoWithBullet(const MeshData& mesh) {
-    auto build = [&] {
-        auto triangles = std::make_unique<btTriangleMesh>(true, false);
-        for (const auto& indices : mesh.submeshes)
-            for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-                const Vector3 &a = mesh.positions[indices[i]], &b = mesh.positions[indices[i + 1]],
-                              &c = mesh.positions[indices[i + 2]];
-                triangles->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, false);
-            }
-        return triangles;
-    };
     EdgeInfoComparison out;
-    auto meshA = build(), meshB = build();
+    auto meshA = TriangleMeshOf(mesh), meshB = TriangleMeshOf(mesh);
     out.triangles = meshA->getNumTriangles();
     if (out.triangles == 0) return out;
     btBvhTriangleMeshShape bullet(meshA.get(), true);

@@ -15,12 +15,19 @@
 #include "platform/storage/Blake2b.h"
 
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace Engine {
+
+struct MeshData;
+
+// The unscaled triangles of `mesh`, every submesh in order, as a MeshCollider hands them to
+// Bullet: what the checks of the tree and the edge information build their meshes from.
+std::unique_ptr<btTriangleMesh> TriangleMeshOf(const MeshData& mesh);
 
 class StaticMeshShape final : public btBvhTriangleMeshShape {
 public:
