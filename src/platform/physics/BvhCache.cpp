@@ -194,6 +194,42 @@ bool GetBox(Reader& r, unsigned short* lo, unsigned short* hi) {
     return true;
 }
 
+// What both cache files begin with: what they are, who made them and for which triangles.
+void PutPreamble(Writer& w, const char (&magic)[8], const Blake2b::Digest& key, int triangles) {
+    w.Bytes(magic, sizeof(magic));
+    w.U32(BvhCache::kFormatVersion);
+    w.U32(uint32_t(BT_BULLET_VERSION));
+    w.U32(uint32_t(sizeof(btScalar)));
+    w.U32(kByteOrderMark);
+    w.Bytes(key.data(), key.size());
+    w.U32(uint32_t(triangles));
+}
+
+// Reads that beginning and says what is wrong with it (`what` names the kind of file), or
+// nothing when the file is one of ours, of this build, for these triangles.
+std::string GetPreamble(Reader& r, const char (&magic)[8], const char* what, const Blake2b::Digest& key,
+                        int triangles) {
+    char fileMagic[sizeof(magic)];
+    uint32_t format = 0, bullet = 0, scalar = 0, order = 0, fileTriangles = 0;
+    Blake2b::Digest fileKey{};
+    r.Bytes(fileMagic, sizeof(fileMagic));
+    r.U32(format);
+    r.U32(bullet);
+    r.U32(scalar);
+    r.U32(order);
+    r.Bytes(fileKey.data(), fileKey.size());
+    r.U32(fileTriangles);
+    if (std::memcmp(fileMagic, magic, sizeof(magic)) != 0) return fmt::format("not {} file", what);
+    if (order != kByteOrderMark) return "written on a machine of the other byte order";
+    if (format != BvhCache::kFormatVersion) return fmt::format("format {} instead of {}", format, BvhCache::kFormatVersion);
+    if (bullet != uint32_t(BT_BULLET_VERSION) || scalar != sizeof(btScalar))
+        return fmt::format("made with Bullet {} ({}-byte scalars) instead of {} ({})", bullet, scalar,
+                           BT_BULLET_VERSION, sizeof(btScalar));
+    if (fileKey != key) return "made for other triangles";
+    if (fileTriangles != uint32_t(triangles)) return fmt::format("{} triangles instead of {}", fileTriangles, triangles);
+    return {};
+}
+
 std::string Encode(const TreeData& data, const Blake2b::Digest& key) {
     Writer payload;
     for (const btQuantizedBvhNode& n : data.nodes) {
@@ -206,13 +242,7 @@ std::string Encode(const TreeData& data, const Blake2b::Digest& key) {
         payload.U32(uint32_t(s.m_subtreeSize));
     }
     Writer w;
-    w.Bytes(kMagic, sizeof(kMagic));
-    w.U32(BvhCache::kFormatVersion);
-    w.U32(uint32_t(BT_BULLET_VERSION));
-    w.U32(uint32_t(sizeof(btScalar)));
-    w.U32(kByteOrderMark);
-    w.Bytes(key.data(), key.size());
-    w.U32(uint32_t(data.triangles));
+    PutPreamble(w, kMagic, key, data.triangles);
     w.U32(uint32_t(data.nodes.size()));
     w.U32(uint32_t(data.headers.size()));
     const Blake2b::Digest sum = Blake2b::Of(payload.out);
@@ -224,29 +254,14 @@ std::string Encode(const TreeData& data, const Blake2b::Digest& key) {
 // Fills `data` from a file's bytes, or says what is wrong with them. Only counts and checksums
 // here; whether the tree fits the triangles is Check's business.
 std::string Decode(std::string_view bytes, const Blake2b::Digest& key, int triangles, TreeData& data) {
-    Reader r(bytes);
-    char magic[sizeof(kMagic)];
-    uint32_t format = 0, bullet = 0, scalar = 0, order = 0, fileTriangles = 0, nodes = 0, headers = 0;
-    Blake2b::Digest fileKey{}, sum{};
     if (bytes.size() < kFileHeaderBytes) return fmt::format("{} bytes, shorter than the header", bytes.size());
-    r.Bytes(magic, sizeof(magic));
-    r.U32(format);
-    r.U32(bullet);
-    r.U32(scalar);
-    r.U32(order);
-    r.Bytes(fileKey.data(), fileKey.size());
-    r.U32(fileTriangles);
+    Reader r(bytes);
+    uint32_t nodes = 0, headers = 0;
+    Blake2b::Digest sum{};
+    if (std::string why = GetPreamble(r, kMagic, "a collision tree", key, triangles); !why.empty()) return why;
     r.U32(nodes);
     r.U32(headers);
     r.Bytes(sum.data(), sum.size());
-    if (std::memcmp(magic, kMagic, sizeof(kMagic)) != 0) return "not a collision tree file";
-    if (order != kByteOrderMark) return "written on a machine of the other byte order";
-    if (format != BvhCache::kFormatVersion) return fmt::format("format {} instead of {}", format, BvhCache::kFormatVersion);
-    if (bullet != uint32_t(BT_BULLET_VERSION) || scalar != sizeof(btScalar))
-        return fmt::format("made with Bullet {} ({}-byte scalars) instead of {} ({})", bullet, scalar,
-                           BT_BULLET_VERSION, sizeof(btScalar));
-    if (fileKey != key) return "made for other triangles";
-    if (fileTriangles != uint32_t(triangles)) return fmt::format("{} triangles instead of {}", fileTriangles, triangles);
     const uint64_t wantNodes = 2 * uint64_t(triangles) - 1;
     if (nodes != wantNodes) return fmt::format("{} nodes where {} triangles make {}", nodes, triangles, wantNodes);
     if (headers == 0 || headers > nodes) return fmt::format("{} subtree headers for {} nodes", headers, nodes);
@@ -456,13 +471,7 @@ std::string EncodeEdges(const EdgeData& data, const Blake2b::Digest& key) {
         PutFloat(payload, float(info.m_edgeV2V0Angle));
     }
     Writer w;
-    w.Bytes(kEdgesMagic, sizeof(kEdgesMagic));
-    w.U32(BvhCache::kFormatVersion);
-    w.U32(uint32_t(BT_BULLET_VERSION));
-    w.U32(uint32_t(sizeof(btScalar)));
-    w.U32(kByteOrderMark);
-    w.Bytes(key.data(), key.size());
-    w.U32(uint32_t(data.triangles));
+    PutPreamble(w, kEdgesMagic, key, data.triangles);
     w.U32(uint32_t(data.keys.size()));
     for (float t : data.thresholds) PutFloat(w, t);
     const Blake2b::Digest sum = Blake2b::Of(payload.out);
@@ -481,28 +490,14 @@ std::string DecodeEdges(std::string_view bytes, const Blake2b::Digest& key, int 
                         const std::array<float, 6>& thresholds, EdgeData& data) {
     if (bytes.size() < kEdgesHeaderBytes) return fmt::format("{} bytes, shorter than the header", bytes.size());
     Reader r(bytes);
-    char magic[sizeof(kEdgesMagic)];
-    uint32_t format = 0, bullet = 0, scalar = 0, order = 0, fileTriangles = 0, entries = 0;
-    Blake2b::Digest fileKey{}, sum{};
+    uint32_t entries = 0;
+    Blake2b::Digest sum{};
     std::array<float, 6> fileThresholds{};
-    r.Bytes(magic, sizeof(magic));
-    r.U32(format);
-    r.U32(bullet);
-    r.U32(scalar);
-    r.U32(order);
-    r.Bytes(fileKey.data(), fileKey.size());
-    r.U32(fileTriangles);
+    if (std::string why = GetPreamble(r, kEdgesMagic, "an edge information", key, triangles); !why.empty())
+        return why;
     r.U32(entries);
     r.Bytes(fileThresholds.data(), sizeof(fileThresholds));
     r.Bytes(sum.data(), sum.size());
-    if (std::memcmp(magic, kEdgesMagic, sizeof(kEdgesMagic)) != 0) return "not an edge information file";
-    if (order != kByteOrderMark) return "written on a machine of the other byte order";
-    if (format != BvhCache::kFormatVersion) return fmt::format("format {} instead of {}", format, BvhCache::kFormatVersion);
-    if (bullet != uint32_t(BT_BULLET_VERSION) || scalar != sizeof(btScalar))
-        return fmt::format("made with Bullet {} ({}-byte scalars) instead of {} ({})", bullet, scalar,
-                           BT_BULLET_VERSION, sizeof(btScalar));
-    if (fileKey != key) return "made for other triangles";
-    if (fileTriangles != uint32_t(triangles)) return fmt::format("{} triangles instead of {}", fileTriangles, triangles);
     if (std::memcmp(fileThresholds.data(), thresholds.data(), sizeof(thresholds)) != 0)
         return "worked out with other thresholds";
     if (entries > uint32_t(triangles)) return fmt::format("{} entries for {} triangles", entries, triangles);
