@@ -44,6 +44,19 @@ public:
     }
 };
 
+// A runtime with physics and the ribbon road on layer 8, nothing else yet.
+struct RoadWorld {
+    VirtualClock clock;
+    PhysicsSystem physics;
+    Runtime rt{clock};
+    RoadWorld() {
+        rt.AddSystem(&physics);
+        GameObject* road = GameObject::Create("Road");
+        road->SetLayer(8);
+        road->AddComponent<MeshCollider>()->SetMesh(Ribbon());
+    }
+};
+
 // A figure is only worth having if the cars were really rolling on the road: how many of the six
 // are within `height` of it.
 int CarsOnRoad(Runtime& rt, float height) {
@@ -56,13 +69,8 @@ int CarsOnRoad(Runtime& rt, float height) {
 }
 
 void BM_PhysicsStepSixCarsOnRoad(benchmark::State& state) {
-    VirtualClock clock;
-    PhysicsSystem physics;
-    Runtime rt(clock);
-    rt.AddSystem(&physics);
-    GameObject* road = GameObject::Create("Road");
-    road->SetLayer(8);
-    road->AddComponent<MeshCollider>()->SetMesh(Ribbon());
+    RoadWorld world;
+    Runtime& rt = world.rt;
     for (int i = 0; i < 6; ++i) {
         GameObject* car = GameObject::Create("Car" + std::to_string(i));
         car->SetLayer(9);
@@ -99,13 +107,8 @@ public:
 // a box standing on the road, with a trigger a little larger that reaches into it and excludes
 // the road, pinned back every step.
 void BM_PhysicsStepCarsAmongPinnedProps(benchmark::State& state) {
-    VirtualClock clock;
-    PhysicsSystem physics;
-    Runtime rt(clock);
-    rt.AddSystem(&physics);
-    GameObject* road = GameObject::Create("Road");
-    road->SetLayer(8);
-    road->AddComponent<MeshCollider>()->SetMesh(Ribbon());
+    RoadWorld world;
+    Runtime& rt = world.rt;
     for (int i = 0; i < 60; ++i) {
         const float z = 150.0f + float(i / 3) * 130.0f;
         const Vector3 at = RoadCentre(z) + Vector3(float(i % 3 - 1) * 5.0f, 0.02f, 0);
