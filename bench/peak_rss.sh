@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Peak resident memory (the kernel's high-water mark, as /usr/bin/time -v reports it) of whole
-# runs of one or more builds of the game, interleaved so that they meet the same machine:
+# Peak resident memory (the kernel's high-water mark, as /usr/bin/time -v reports it, printed in
+# MiB: its kB / 1024) of whole runs of one or more builds of the game, interleaved so that they
+# meet the same machine:
 #   bench/peak_rss.sh [binary...]        e.g. bench/peak_rss.sh /tmp/base/braxel-voltrix build/release/braxel-voltrix
 # Scenarios (VX_RSS_SCENARIOS picks some, e.g. "frames headless"; VX_RSS_RUNS repeats them):
 #   frames    a window, 1200 frames: logos, loading screen, the home screen over the first level
@@ -89,7 +90,7 @@ for ((r = 0; r < runs; r++)); do
 done
 
 echo "load average (1, 5, 15 min) after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-10s' "peak MB"
+printf '%-10s' "peak MiB"
 for i in "${!bins[@]}"; do printf '  %s' "${bins[$i]}"; done
 echo
 for scenario in $scenarios; do
