@@ -4,6 +4,8 @@
 // see the same stretch of track, the same load on the machine and the same warm caches. The
 // counters give both means, the difference, the ratio and the load average around the run.
 
+#include "LoadAverage.h"
+
 #include <benchmark/benchmark.h>
 
 #include "content/visuals/RaceRun.h"
@@ -27,15 +29,6 @@ using Content::Visuals::RaceRunOptions;
 constexpr int kBlockFrames = 6;
 constexpr double kWarmUpSeconds = 6.0;
 constexpr double kRestartAfterSeconds = 45.0;
-
-double LoadAverage() {
-    double one = 0.0;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &one) != 1) one = 0.0;
-        std::fclose(f);
-    }
-    return one;
-}
 
 RaceRunOptions HudRace() {
     RaceRunOptions o;

@@ -4,6 +4,8 @@
 // over them as a player sees it, then the CPU cost of the same frame with the null renderer
 // (game code, physics, particles and trails).
 
+#include "LoadAverage.h"
+
 #include <benchmark/benchmark.h>
 
 #include "content/visuals/RaceRun.h"
@@ -32,15 +34,6 @@ RaceRunOptions BenchRace(int width, int height, int quality, bool interface = fa
     o.startAt = 0.5;
     o.interface = interface;
     return o;
-}
-
-double LoadAverage() {
-    double one = 0.0;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &one) != 1) one = 0.0;
-        std::fclose(f);
-    }
-    return one;
 }
 
 // Into the race: the field strung out ahead, effects and trails running.
