@@ -29,6 +29,17 @@ protected:
         Seconds(1.2);
         TakeEvents();
     }
+    // Mid-race, the pause popup's settings button, as a player pauses and opens the settings.
+    void OpenSettingsFromThePausePopup() {
+        EnterTheme();
+        GameplayManager::raceStatus = RaceStatus::Race;
+        ui().ShowScreen(ScreenName::HUD, nullptr, {});
+        Seconds(1.0);
+        popups().ShowPausePopup();
+        Seconds(0.8);
+        popups().SettingsButton->Click();
+        Seconds(1.5);
+    }
     Engine::GameObject& ShownLayout() {
         auto* o = settings().GetComponent<SettingsScreenOrientationHandler>();
         return *(o->settingsScreenGOs[0]->activeSelf() ? o->settingsScreenGOs[0] : o->settingsScreenGOs[1]).Get();
@@ -215,14 +226,7 @@ TEST_F(SettingsScreenTest, TestCommandsUnlockEverythingAndJumpByTrackNumber) {
 }
 
 TEST_F(SettingsScreenTest, BackOverAPausedRaceReturnsToThePausePopup) {
-    EnterTheme();
-    GameplayManager::raceStatus = RaceStatus::Race;
-    ui().ShowScreen(ScreenName::HUD, nullptr, {});
-    Seconds(1.0);
-    popups().ShowPausePopup();
-    Seconds(0.8);
-    popups().SettingsButton->Click();
-    Seconds(1.5);
+    OpenSettingsFromThePausePopup();
     ASSERT_EQ(ui().currentScreen, ScreenName::Settings);
     ASSERT_TRUE(settings().gameObject().activeSelf());
     Shown("BackButton")->Click();
@@ -234,14 +238,7 @@ TEST_F(SettingsScreenTest, BackOverAPausedRaceReturnsToThePausePopup) {
 }
 
 TEST_F(SettingsScreenTest, SwitchingOverAPausedRaceKeepsTheRaceAndItsPausePopup) {
-    EnterTheme();
-    GameplayManager::raceStatus = RaceStatus::Race;
-    ui().ShowScreen(ScreenName::HUD, nullptr, {});
-    Seconds(1.0);
-    popups().ShowPausePopup();
-    Seconds(0.8);
-    popups().SettingsButton->Click();
-    Seconds(1.5);
+    OpenSettingsFromThePausePopup();
     ASSERT_TRUE(settings().gameObject().activeSelf());
     Flip("OrientationToggle");
     Seconds(3.0);

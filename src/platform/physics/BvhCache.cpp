@@ -115,17 +115,27 @@ private:
     bool bad_ = false;
 };
 
-int TriangleCount(btStridingMeshInterface& mesh) {
-    int total = 0;
+// One part of a mesh as Bullet hands it out, locked for reading while `use` runs.
+struct MeshPart {
+    const unsigned char *vertices = nullptr, *indices = nullptr;
+    int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+};
+
+template <class Use>
+void ForEachPart(btStridingMeshInterface& mesh, Use use) {
     for (int part = 0; part < mesh.getNumSubParts(); ++part) {
-        const unsigned char *vertices = nullptr, *indices = nullptr;
-        int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
-        PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
-        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, type, stride, &indices, indexStride, faces,
-                                              indexType, part);
-        total += faces;
+        MeshPart p;
+        mesh.getLockedReadOnlyVertexIndexBase(&p.vertices, p.vertexCount, p.type, p.stride, &p.indices,
+                                              p.indexStride, p.faces, p.indexType, part);
+        use(p);
         mesh.unLockReadOnlyVertexBase(part);
     }
+}
+
+int TriangleCount(btStridingMeshInterface& mesh) {
+    int total = 0;
+    ForEachPart(mesh, [&](const MeshPart& p) { total += p.faces; });
     return total;
 }
 
@@ -137,18 +147,12 @@ Blake2b::Digest KeyOf(btStridingMeshInterface& mesh, const btVector3& aabbMin, c
     h.Update(head, sizeof(head));
     const btVector3 scale = mesh.getScaling();
     for (const btVector3* v : {&scale, &aabbMin, &aabbMax}) h.Update(v->m_floats, 3 * sizeof(btScalar));
-    for (int part = 0; part < mesh.getNumSubParts(); ++part) {
-        const unsigned char *vertices = nullptr, *indices = nullptr;
-        int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
-        PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
-        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, type, stride, &indices, indexStride, faces,
-                                              indexType, part);
-        const int layout[] = {vertexCount, int(type), stride, faces, int(indexType), indexStride};
+    ForEachPart(mesh, [&](const MeshPart& p) {
+        const int layout[] = {p.vertexCount, int(p.type), p.stride, p.faces, int(p.indexType), p.indexStride};
         h.Update(layout, sizeof(layout));
-        h.Update(vertices, size_t(vertexCount) * size_t(stride));
-        h.Update(indices, size_t(faces) * size_t(indexStride));
-        mesh.unLockReadOnlyVertexBase(part);
-    }
+        h.Update(p.vertices, size_t(p.vertexCount) * size_t(p.stride));
+        h.Update(p.indices, size_t(p.faces) * size_t(p.indexStride));
+    });
     return h.Finish();
 }
 
